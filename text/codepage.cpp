@@ -1,7 +1,6 @@
 #include "text/codepage.h"
 
 #include <unicode/ucnv.h>
-#include <unicode/unorm2.h>
 
 #include <memory>
 #include <string>
@@ -139,28 +138,6 @@ std::string convert(UConverter* to, UConverter* from, std::string_view source) {
 
 std::string_view before_nul(std::string_view bytes) { return bytes.substr(0, bytes.find('\0')); }
 
-// Base characters followed by combining marks become their precomposed forms
-// where one exists, so that GBK can hold them.
-std::u16string composed(std::u16string_view units) {
-    UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
-    if (U_FAILURE(status)) return std::u16string(units);
-    const auto* source = reinterpret_cast<const UChar*>(units.data());
-    const auto length = static_cast<int32_t>(units.size());
-    const int32_t already = unorm2_spanQuickCheckYes(nfc, source, length, &status);
-    if (U_FAILURE(status) || already == length) return std::u16string(units);
-
-    std::u16string out(units.substr(0, static_cast<std::size_t>(already)));
-    std::u16string rest(units.size() * 3 + 1, u'\0');
-    status = U_ZERO_ERROR;
-    const int32_t rest_length = unorm2_normalize(nfc, source + already, length - already,
-                                                 reinterpret_cast<UChar*>(rest.data()),
-                                                 static_cast<int32_t>(rest.size()), &status);
-    if (U_FAILURE(status)) return std::u16string(units);
-    rest.resize(static_cast<std::size_t>(rest_length));
-    return out + rest;
-}
-
 // GBK through the tables where they cover the text, else through ICU.
 std::u16string gbk_units(std::string_view gbk) {
     std::u16string units;
@@ -222,7 +199,9 @@ std::u16string gbk_to_u16(std::string_view gbk) { return gbk_units(gbk); }
 
 Text u16_to_gbk(std::u16string_view utf16, bool compose) {
     const std::u16string_view counted = utf16.substr(0, terminated_length(utf16));
-    return Text(compose ? gbk_bytes(composed(counted)) : gbk_bytes(counted));
+    std::u16string composed;
+    if (compose && gbk_tables::compose(counted, composed)) return Text(gbk_bytes(composed));
+    return Text(gbk_bytes(counted));
 }
 
 Text gbk(std::string_view utf8) { return utf8_to_gbk(Text(utf8)); }

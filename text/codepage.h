@@ -27,8 +27,9 @@ constexpr int utf8 = 65001;
 
 // GBK to terminated UTF-16.
 [[nodiscard]] Bytes gbk_to_utf16(const Text& gbk);
-// Counted UTF-16 to GBK, composing base characters and combining marks first;
-// a U+0000 unit ends the text.
+// Counted UTF-16 to GBK; a U+0000 unit ends the text. A character followed by
+// combining marks becomes the precomposed character where GBK holds one;
+// no complete character is ever exchanged for another.
 [[nodiscard]] Text utf16_to_gbk(const Bytes& utf16);
 
 // The whole text to UTF-16 without a terminator, and back up to the first U+0000.
@@ -36,7 +37,8 @@ constexpr int utf8 = 65001;
 [[nodiscard]] Text utf16_to_ansi(std::u16string_view utf16);
 
 // Buffers of UTF-16 units, for callers that hold them already (the regular
-// expression object): no Bytes round trip.
+// expression object): no Bytes round trip. `compose` composes as
+// utf16_to_gbk does.
 [[nodiscard]] std::u16string gbk_to_u16(std::string_view gbk);
 [[nodiscard]] Text u16_to_gbk(std::u16string_view utf16, bool compose = false);
 

@@ -1,10 +1,15 @@
 #include "text/gbk_tables.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
+#include <unicode/unorm2.h>
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace gbk_tables {
 namespace {
@@ -15,7 +20,42 @@ struct Tables {
     std::array<char16_t, 0x10000> unit_of_pair{};        // lead << 8 | trail
     std::array<std::uint16_t, 0x10000> bytes_of_unit{};  // one byte, or lead << 8 | trail
     bool usable = false;
+    // The precomposed characters of GBK by their base << 16 | mark, sorted,
+    // and the marks that any of them takes.
+    std::vector<std::pair<std::uint32_t, char16_t>> composites;
+    std::bitset<0x10000> composing_mark;
 };
+
+std::uint32_t composite_key(char16_t base, char16_t mark) {
+    return static_cast<std::uint32_t>(base) << 16 | mark;
+}
+
+// Every GBK character that the normalizer composes from one character and
+// one combining mark. A compatibility ideograph decomposes to a single
+// character, not a pair, and so is never made out of its unified twin; pairs
+// that composition leaves alone (the exclusions) stay out as well.
+void read_composites(Tables& tables) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status)) return;
+    for (unsigned unit = 0x80; unit <= 0xFFFF; ++unit) {
+        // "?" is what the table gives for the characters that GBK lacks.
+        if (tables.bytes_of_unit[unit] == 0 || tables.bytes_of_unit[unit] == '?') continue;
+        UChar pair[4];
+        status = U_ZERO_ERROR;
+        const int32_t length =
+            unorm2_getRawDecomposition(nfc, static_cast<UChar32>(unit), pair, 4, &status);
+        if (U_FAILURE(status) || length != 2 || U16_IS_SURROGATE(pair[0]) ||
+            U16_IS_SURROGATE(pair[1]) || u_getCombiningClass(pair[1]) == 0 ||
+            unorm2_composePair(nfc, pair[0], pair[1]) != static_cast<UChar32>(unit)) {
+            continue;
+        }
+        tables.composites.emplace_back(composite_key(pair[0], pair[1]),
+                                       static_cast<char16_t>(unit));
+        tables.composing_mark.set(pair[1]);
+    }
+    std::sort(tables.composites.begin(), tables.composites.end());
+}
 
 // Each pair and each character converted on its own: GBK keeps no state
 // between characters, so these are the results ICU gives inside any text.
@@ -68,6 +108,7 @@ Tables read_off_icu() {
 
     ucnv_close(converter);
     tables.usable = ascii_is_itself;
+    read_composites(tables);
     return tables;
 }
 
@@ -102,6 +143,15 @@ bool put_gbk(const Tables& tables, unsigned unit, char*& out) {
 }
 
 bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The precomposed GBK character for `base` followed by `mark`; 0 for none.
+char16_t composite_of(const Tables& tables, char16_t base, char16_t mark) {
+    if (!tables.composing_mark[mark]) return 0;
+    const std::uint32_t key = composite_key(base, mark);
+    const auto found = std::lower_bound(tables.composites.begin(), tables.composites.end(),
+                                        std::pair<std::uint32_t, char16_t>(key, 0));
+    return found != tables.composites.end() && found->first == key ? found->second : 0;
+}
 
 }  // namespace
 
@@ -180,6 +230,27 @@ bool utf8_to_gbk(std::string_view utf8, std::string& out) {
     }
     out.resize(static_cast<std::size_t>(target - out.data()));
     return true;
+}
+
+bool compose(std::u16string_view units, std::u16string& out) {
+    const Tables& table = tables();
+    const auto first_mark = std::find_if(units.begin(), units.end(),
+                                         [&](char16_t unit) { return table.composing_mark[unit]; });
+    if (first_mark == units.end()) return false;
+    out.assign(units.begin(), first_mark);
+    bool composed = false;
+    for (auto unit = first_mark; unit != units.end(); ++unit) {
+        // The last unit out may be a composite already, which the next mark
+        // builds on.
+        const char16_t composite = out.empty() ? 0 : composite_of(table, out.back(), *unit);
+        if (composite != 0) {
+            out.back() = composite;
+            composed = true;
+        } else {
+            out.push_back(*unit);
+        }
+    }
+    return composed;
 }
 
 }  // namespace gbk_tables

@@ -61,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string units = ansi_to_utf16(text);
     fuzz_require(utf16_to_ansi(units) == u16_to_gbk(units), "utf16_to_ansi reads as GBK");
     fuzz_require(gbk_to_u16(text.view()) == units, "both GBK to UTF-16 readings agree");
+    // GBK holds no combining mark, so composing leaves what it decodes to as
+    // it is: no character may come back as another.
+    fuzz_require(u16_to_gbk(units, true) == u16_to_gbk(units),
+                 "GBK comes back unchanged, composing");
     std::u16string raw_units(raw.size() / 2, u'\0');
     std::memcpy(raw_units.data(), raw.data(), raw_units.size() * sizeof(char16_t));
     fuzz_require(u16_to_gbk(raw_units) ==

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/codepage.h"
+#include "text_printer.h"
 
 namespace {
 

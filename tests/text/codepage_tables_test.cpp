@@ -1,8 +1,10 @@
 // The GBK conversions must give exactly what ICU gives, whichever way they
 // take: every pair and every character inside a text, the inputs that no
-// table holds, and random mixtures of both.
+// table holds, and random mixtures of both. And no GBK character may come
+// back from UTF-16 as another, composing or not.
 
 #include <gtest/gtest.h>
+#include <unicode/unorm2.h>
 
 #include <random>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "icu_reference.h"
 #include "text/codepage.h"
+#include "text_printer.h"
 
 namespace {
 
@@ -56,6 +59,9 @@ class Disagreements {
                                                  units.size() * 2)));
         }
     }
+    void check(bool agrees, std::string input) {
+        if (!agrees) add(std::move(input));
+    }
     ::testing::AssertionResult none() const {
         if (found_.empty()) return ::testing::AssertionSuccess();
         auto failure = ::testing::AssertionFailure() << count_ << " inputs disagree, first:";
@@ -95,6 +101,65 @@ TEST(CodePageTables, EveryUnitOfThePlaneWritesAsIcuWritesIt) {
         // Surrogates come out as malformed UTF-8, which is a case of its own.
         disagreements.check_utf8("ab" + utf8_of(unit) + "c");
     }
+    EXPECT_TRUE(disagreements.none());
+}
+
+// Every double-byte code, the user-defined areas (which GBK gives to the
+// private use area) included.
+TEST(CodePageTables, EveryDoubleByteCodeComesBackUnchanged) {
+    struct Area {
+        const char* name;
+        int first_lead, last_lead, first_trail, last_trail;
+    };
+    const Area areas[] = {
+        {"GBK/1", 0xA1, 0xA9, 0xA1, 0xFE},          {"GBK/2", 0xB0, 0xF7, 0xA1, 0xFE},
+        {"GBK/3", 0x81, 0xA0, 0x40, 0xFE},          {"GBK/4", 0xAA, 0xFE, 0x40, 0xA0},
+        {"GBK/5", 0xA8, 0xA9, 0x40, 0xA0},          {"user-defined 1", 0xAA, 0xAF, 0xA1, 0xFE},
+        {"user-defined 2", 0xF8, 0xFE, 0xA1, 0xFE}, {"user-defined 3", 0xA1, 0xA7, 0x40, 0xA0},
+    };
+    Disagreements disagreements;
+    for (const Area& area : areas) {
+        for (int lead = area.first_lead; lead <= area.last_lead; ++lead) {
+            for (int trail = area.first_trail; trail <= area.last_trail; ++trail) {
+                if (trail == 0x7F) continue;  // no code has it
+                const Text code(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+                const Bytes utf16 = gbk_to_utf16(code);
+                // One unit and the terminator: a character, not two halves.
+                const bool one_character = utf16.size() == 4;
+                disagreements.check(one_character && utf16_to_gbk(utf16) == code &&
+                                        utf16_to_ansi(gbk_to_u16(code.view())) == code,
+                                    std::string(area.name) + " " + hex(code.view()));
+            }
+        }
+    }
+    EXPECT_TRUE(disagreements.none());
+}
+
+// A precomposed GBK character written out as its base and marks (as the
+// normalizer decomposes it) comes back as that character.
+TEST(CodePageTables, EveryPrecomposedCharacterComesBackFromItsParts) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    Disagreements disagreements;
+    bool any_precomposed = false;
+    for (char32_t unit = 0x80; unit <= 0xFFFF; ++unit) {
+        if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+        const std::u16string character(1, static_cast<char16_t>(unit));
+        const std::string gbk = icu_reference::units_to_gbk(character);
+        if (gbk == "?") continue;
+        char16_t parts[8];
+        status = U_ZERO_ERROR;
+        const int32_t length =
+            unorm2_normalize(nfd, reinterpret_cast<const UChar*>(character.data()), 1,
+                             reinterpret_cast<UChar*>(parts), 8, &status);
+        if (U_FAILURE(status) || length < 2) continue;
+        any_precomposed = true;
+        const std::u16string decomposed(parts, static_cast<std::size_t>(length));
+        disagreements.check(u16_to_gbk(u"a" + decomposed + u"b", true) == Text("a" + gbk + "b"),
+                            "GBK " + hex(gbk));
+    }
+    EXPECT_TRUE(any_precomposed);
     EXPECT_TRUE(disagreements.none());
 }
 

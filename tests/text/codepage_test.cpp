@@ -6,9 +6,20 @@
 #include <thread>
 #include <vector>
 
+#include "text_printer.h"
+
 namespace {
 
 Bytes bytes(std::string_view raw) { return Bytes(raw); }
+
+Bytes little_endian(std::u16string_view units) {
+    std::string raw;
+    for (const char16_t unit : units) {
+        raw += static_cast<char>(unit & 0xFF);
+        raw += static_cast<char>(unit >> 8);
+    }
+    return Bytes(raw);
+}
 
 TEST(CodePage, GbkAndUtf8RoundTrip) {
     const Text kung_fu("\xB9\xA6\xB7\xF2" "2");
@@ -56,9 +67,26 @@ TEST(CodePage, CountedUtf8EndsAtItsFirstZeroByte) {
     EXPECT_EQ(utf8_bytes_to_gbk(bytes("\xE4\xB8\xAD")), Text("\xD6\xD0"));
 }
 
-TEST(CodePage, ComposesCombiningMarksBeforeGbk) {
-    // "e" + U+0301 composes to U+00E9, which GBK holds as A8 A6.
-    EXPECT_EQ(utf16_to_gbk(bytes(std::string("e\0\x01\x03", 4))), Text("\xA8\xA6"));
+TEST(CodePage, ComposesCombiningMarksWhereGbkHasThePrecomposedCharacter) {
+    const struct {
+        std::u16string utf16;
+        Text gbk;
+    } cases[] = {
+        {u"e\u0301", "\xA8\xA6"},               // é
+        {u"ab e\u0301 c", "ab \xA8\xA6 c"},     // inside a text
+        {u"u\u0308\u0301", "\xA8\xB6"},         // two marks, through ü
+        {u"\u00FC\u0301", "\xA8\xB6"},          // precomposed base, one mark more
+        {u"\u304B\u3099", "\xA4\xAC"},          // が
+        {u"=\u0338", "\xA1\xD9"},               // ≠
+        {u"e\u0301\u0301", "\xA8\xA6?"},        // no character takes the second
+        {u"a\u0308", "a?"},                     // ä: GBK has none, the parts stay
+        {u"\u0301e", "?e"},                     // a mark with nothing before it
+        {u"\uF92C\u90CE", "\xFD\x9C\xC0\xC9"},  // twin ideographs stay apart
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf16_to_gbk(little_endian(c.utf16)), c.gbk) << testing::PrintToString(c.utf16);
+        EXPECT_EQ(u16_to_gbk(c.utf16, true), c.gbk) << testing::PrintToString(c.utf16);
+    }
     // The plain conversion does not compose.
     EXPECT_EQ(utf16_to_ansi(u"e\u0301"), Text("e?"));
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "text_printer.h"
+
 namespace {
 
 struct FindCase {
