@@ -39,6 +39,8 @@ MainWindow::MainWindow() {
 
     resize(outer_width, outer_height);
     create_controls();
+    describe_for_screen_readers();
+    order_focus_by_place();
     wire_events();
 
     // Esc closes the window wherever the focus is; closing it ends the program.

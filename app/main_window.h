@@ -53,6 +53,8 @@ class MainWindow final : public QWidget {
 
   private:
     void create_controls();
+    void describe_for_screen_readers();
+    void order_focus_by_place();
     void wire_events();
     void fit_frame();
     [[nodiscard]] QPoint centred_top_left() const;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <array>
 #include <limits>
 
 #include "app/banner.h"
@@ -72,8 +73,13 @@ QFont windows_font(const char16_t* family, int pixel_height, bool underline = fa
 void MainWindow::create_controls() {
     constexpr Qt::Alignment left_middle = Qt::AlignLeft | Qt::AlignVCenter;
 
-    // Creation order is drawing order: the status label, made after 编辑框2,
-    // stays readable where the two overlap.
+    // Creation order is drawing order, and the order in which a screen reader
+    // walks the window: top to bottom, left to right within a row. The status
+    // label, made after 编辑框2, stays readable where the two overlap.
+    透明标签3 = place(new QLabel(ui_text("请配合，讯雷、QQ旋风等下载工具"), this), u"透明标签3",
+                      144, 16, 232, 24);
+    make_transparent_label(透明标签3, left_middle);
+
     编辑框1 = place(new QLineEdit(ui_text("功夫2"), this), u"编辑框1", 95, 56, 240, 32);
     make_edit_box(编辑框1, Qt::AlignCenter);
     编辑框1->setFont(windows_font(u"微软雅黑", 16));
@@ -81,10 +87,6 @@ void MainWindow::create_controls() {
     按钮1 = place(make_button(this, "搜  索"), u"按钮1", 351, 56, 80, 32);
     按钮4 = place(make_button(this, "按钮"), u"按钮4", 440, 64, 48, 24);
     按钮4->hide();
-
-    透明标签3 = place(new QLabel(ui_text("请配合，讯雷、QQ旋风等下载工具"), this), u"透明标签3",
-                      144, 16, 232, 24);
-    make_transparent_label(透明标签3, left_middle);
 
     标签1 = place(new QLabel(ui_text("新版下载地址："), this), u"标签1", 24, 112, 80, 24);
     标签1->setTextFormat(Qt::PlainText);
@@ -99,6 +101,10 @@ void MainWindow::create_controls() {
 
     透明标签1 = place(new QLabel(this), u"透明标签1", 123, 120, 232, 24);
     make_transparent_label(透明标签1, Qt::AlignCenter);
+    // It has no handler of its own, and it lies over the lower part of
+    // 编辑框2: clicks there must reach the box, so its address can be
+    // focused, selected and copied.
+    透明标签1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     results_ = new ResultModel(this);
     超级列表框1 = place(new ResultView(this), u"超级列表框1", 16, 177, 480, 280);
@@ -116,4 +122,27 @@ void MainWindow::create_controls() {
     按钮2 = place(make_button(this, "加入下一页"), u"按钮2", 400, 470, 80, 32);
 
     图片框10 = place(new Banner(this), u"图片框10", -8, 512, 520, 40);
+}
+
+// Controls whose text says what they are keep it as their name: above all the
+// status label, whose name must stay the status it shows so that a screen
+// reader hears each change. The others are named for what they are for.
+void MainWindow::describe_for_screen_readers() {
+    透明标签1->setAccessibleDescription(ui_text("状态"));
+    编辑框1->setAccessibleName(ui_text("关键词"));
+    编辑框2->setAccessibleName(ui_text("新版下载地址"));
+    超级列表框1->setAccessibleName(ui_text("搜索结果"));
+    超级列表框1->setAccessibleDescription(ui_text("双击表项 立即解析磁力链接"));
+    透明标签2->setAccessibleDescription(ui_text("按下即加入下一页"));
+    图片框10->setAccessibleName(ui_text("澄岚网盘横幅"));
+    图片框10->setAccessibleDescription(ui_text("按下即打开澄岚网盘，再打开澄岚的另一个网站"));
+}
+
+// The keyboard walks the controls in the order they stand on screen; a
+// hidden control (按钮4, and 编辑框2 until a new version is announced) is
+// passed over.
+void MainWindow::order_focus_by_place() {
+    const std::array<QWidget*, 7> chain = {编辑框1,     按钮1, 按钮4, 编辑框2,
+                                           超级列表框1, 按钮3, 按钮2};
+    for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }

@@ -14,6 +14,10 @@ ResultView::ResultView(QWidget* parent) : QTableView(parent) {
     setCornerButtonEnabled(false);
     setFrameShadow(QFrame::Sunken);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tab leaves the list for the next control, as in any list of rows; a
+    // table view would keep it to step from cell to cell, selecting rows on
+    // the way, and a keyboard user could never get out.
+    setTabKeyNavigation(false);
 
     QHeaderView* columns = horizontalHeader();
     columns->setSectionsMovable(true);

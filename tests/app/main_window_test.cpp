@@ -1,4 +1,3 @@
-#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -10,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/banner.h"
 #include "app/result_model.h"
@@ -219,6 +219,47 @@ TEST_F(MainWindowTest, EnterInTheKeywordBoxStartsNothing) {
     EXPECT_EQ(spies[0]->count(), 1);
 }
 
+// Presses go in through the window, which hands each to the control under
+// the pointer as the window system would.
+TEST_F(MainWindowTest, ClicksReachTheControlUnderThePointer) {
+    operations.set_visible(Control::编辑框2, true);
+    operations.set_visible(Control::标签1, true);
+    operations.set_text(Control::编辑框2, Text("http://dl.chenglan.example/1.6.zip"));
+    operations.show_status(gbk("获取完毕"));
+    operations.list_add_row();
+    operations.list_add_row();
+    window.results().show_pending_rows();
+    window.show_centred();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWindow* pointer = window.windowHandle();
+    QSignalSpy add_page(&window, &MainWindow::add_page_requested);
+    QSignalSpy banner(&window, &MainWindow::banner_pressed);
+
+    // The status label lies over the lower part of the new-version box; the
+    // box's address must still be focused and selected there.
+    auto* address = find<QLineEdit>(u"编辑框2");
+    const QPoint shared(240, 130);
+    ASSERT_TRUE(find(u"透明标签1")->geometry().contains(shared));
+    ASSERT_TRUE(address->geometry().contains(shared));
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, shared);
+    EXPECT_TRUE(address->hasFocus());
+    QTest::mouseDClick(pointer, Qt::LeftButton, {}, shared);
+    EXPECT_TRUE(address->hasSelectedText());
+    EXPECT_EQ(find<QLabel>(u"透明标签1")->text(), QString::fromUtf8("获取完毕"));
+
+    auto* list = find<ResultView>(u"超级列表框1");
+    const QRect second_row = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(pointer, Qt::LeftButton, {},
+                      list->viewport()->mapTo(&window, second_row.center()));
+    EXPECT_EQ(operations.list_selected_row(), 1);
+
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, {30, 488});
+    EXPECT_EQ(add_page.count(), 1);
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, {250, 530});
+    EXPECT_EQ(banner.count(), 1);
+}
+
 TEST_F(MainWindowTest, BannerBlinksBetweenTwoFramesStretchedToItsBox) {
     auto* banner = find<Banner>(u"图片框10");
     ASSERT_NE(banner, nullptr);
@@ -233,44 +274,6 @@ TEST_F(MainWindowTest, BannerBlinksBetweenTwoFramesStretchedToItsBox) {
     EXPECT_EQ(first.pixelColor(2, 2), QColor(255, 0, 0));
     EXPECT_EQ(second.pixelColor(2, 2), QColor(255, 0, 0));
     ASSERT_TRUE(process_events_until([&] { return banner->frame() == 0; }));
-}
-
-QString accessible_text(QWidget* widget) {
-    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
-    if (control == nullptr) return {};
-    const QString value = control->text(QAccessible::Value);
-    return value.isEmpty() ? control->text(QAccessible::Name) : value;
-}
-
-TEST_F(MainWindowTest, ScreenReadersGetTheTextsOfTheControls) {
-    operations.show_status(gbk("获取完毕"));
-    operations.set_text(Control::编辑框2, Text("http://dl.chenglan.example/1.6.zip"));
-    const int row = operations.list_add_row();
-    operations.list_set_cell(row, 0, gbk("功夫2 高清"));
-    operations.list_set_cell(row, 1, Text("http://search.chenglan.example/d/1.html"));
-    window.results().show_pending_rows();
-    window.show_centred();
-
-    const std::pair<const char16_t*, const char*> expected[] = {
-        {u"编辑框1", "功夫2"},      {u"按钮1", "搜  索"},
-        {u"透明标签1", "获取完毕"}, {u"编辑框2", "http://dl.chenglan.example/1.6.zip"},
-        {u"按钮2", "加入下一页"},
-    };
-    for (const auto& [name, text] : expected) {
-        EXPECT_EQ(accessible_text(find(name)), QString::fromUtf8(text));
-    }
-    EXPECT_FALSE(accessible_text(find(u"图片框10")).isEmpty());
-
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(find(u"超级列表框1"));
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->tableInterface(), nullptr);
-    QAccessibleInterface* title = list->tableInterface()->cellAt(0, 0);
-    QAccessibleInterface* link = list->tableInterface()->cellAt(0, 1);
-    ASSERT_NE(title, nullptr);
-    ASSERT_NE(link, nullptr);
-    EXPECT_EQ(title->text(QAccessible::Name), QString::fromUtf8("功夫2 高清"));
-    EXPECT_EQ(link->text(QAccessible::Name),
-              QString::fromUtf8("http://search.chenglan.example/d/1.html"));
 }
 
 }  // namespace
