@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "app/main_window.h"
@@ -60,8 +61,12 @@ void handle_events_for(int milliseconds) {
 
 }  // namespace
 
-QtWindowOperations::QtWindowOperations(MainWindow& window, ShellHandOff hand_off)
-    : window_(window), hand_off_(std::move(hand_off)), window_thread_(window) {}
+QtWindowOperations::QtWindowOperations(MainWindow& window, ShellHandOff hand_off,
+                                       ThreadStarter start_thread)
+    : window_(window),
+      hand_off_(std::move(hand_off)),
+      start_thread_(std::move(start_thread)),
+      window_thread_(window) {}
 
 void QtWindowOperations::show_status(const Text& text) { set_text(Control::透明标签1, text); }
 
@@ -125,9 +130,15 @@ void QtWindowOperations::wait_with_events(int milliseconds) {
 }
 
 void QtWindowOperations::start_worker(std::function<void(Text)> workflow, Text argument) {
-    std::thread([workflow = std::move(workflow), argument = std::move(argument)]() mutable {
-        workflow(std::move(argument));
-    }).detach();
+    try {
+        start_thread_([workflow = std::move(workflow), argument = std::move(argument)]() mutable {
+            workflow(std::move(argument));
+        });
+    } catch (const std::system_error&) {
+        // The system has no thread to spare: the click that wanted one is
+        // dropped. Let out of the window's event handler, the error would end
+        // the program.
+    }
 }
 
 void QtWindowOperations::run_exclusive(const std::function<void()>& steps) {
@@ -137,6 +148,14 @@ void QtWindowOperations::run_exclusive(const std::function<void()>& steps) {
         steps();
         window_.results().show_pending_rows();
     });
+}
+
+bool QtWindowOperations::run_blocking(std::function<void()> work) {
+    if (!window_thread_.is_current()) {
+        work();
+        return true;
+    }
+    return window_thread_.run_blocking(std::move(work), start_thread_);
 }
 
 void QtWindowOperations::shell_open(const Text& address) {

@@ -8,12 +8,14 @@ class MainWindow;
 
 // The window operations over the Qt main window. Any thread may call them:
 // each is carried out on the window's thread (see WindowThread), except
-// start_worker, which only starts a thread, and a worker's wait_with_events,
-// which waits on the worker itself.
+// start_worker, which only starts a thread, and a worker's wait_with_events
+// and run_blocking, which run on the worker itself.
 class QtWindowOperations final : public WindowOperations {
   public:
-    // Must be constructed on the window's thread.
-    QtWindowOperations(MainWindow& window, ShellHandOff hand_off);
+    // Must be constructed on the window's thread. Workers and the work of
+    // run_blocking get their threads from `start_thread`.
+    QtWindowOperations(MainWindow& window, ShellHandOff hand_off,
+                       ThreadStarter start_thread = start_detached_thread);
     QtWindowOperations(const QtWindowOperations&) = delete;
     QtWindowOperations& operator=(const QtWindowOperations&) = delete;
 
@@ -32,6 +34,7 @@ class QtWindowOperations final : public WindowOperations {
     void wait_with_events(int milliseconds) override;
     void start_worker(std::function<void(Text)> workflow, Text argument = {}) override;
     void run_exclusive(const std::function<void()>& steps) override;
+    [[nodiscard]] bool run_blocking(std::function<void()> work) override;
 
     void shell_open(const Text& address) override;
     void open_address(const Text& address) override;
@@ -39,5 +42,6 @@ class QtWindowOperations final : public WindowOperations {
   private:
     MainWindow& window_;
     ShellHandOff hand_off_;
+    ThreadStarter start_thread_;
     WindowThread window_thread_;
 };

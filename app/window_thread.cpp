@@ -1,9 +1,59 @@
 #include "app/window_thread.h"
 
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <future>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// One run of run_blocking, shared by the window's thread and the thread that
+// carries out the work. The worker's thread keeps it alive, so an early return
+// on the window's thread takes nothing from under the work.
+struct BlockingRun {
+    explicit BlockingRun(std::function<void()> steps) : work(std::move(steps)) {}
+
+    // The worker's thread.
+    void run() {
+        work();
+        const std::lock_guard lock(mutex);
+        done = true;
+        // Posted under the lock: the window's thread cannot destroy the loop
+        // before the event is queued, and a destroyed loop's events are dropped.
+        if (waiting != nullptr) {
+            QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+    }
+
+    std::function<void()> work;
+    std::mutex mutex;
+    bool done = false;
+    // The loop the window's thread waits in, while it does.
+    QEventLoop* waiting = nullptr;
+};
+
+// Window's thread: handles every event but user input until `run` is done or
+// the application leaves its loops. True when `run` is done.
+bool wait_without_input(BlockingRun& run) {
+    QEventLoop loop;
+    {
+        const std::lock_guard lock(run.mutex);
+        if (run.done) return true;
+        run.waiting = &loop;
+    }
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const std::lock_guard lock(run.mutex);
+    run.waiting = nullptr;
+    return run.done;
+}
+
+}  // namespace
+
+void start_detached_thread(std::function<void()> run) { std::thread(std::move(run)).detach(); }
 
 WindowThread::WindowThread(QObject& context) : context_(context), thread_(context.thread()) {}
 
@@ -30,13 +80,30 @@ void WindowThread::call(const std::function<void()>& call) {
 }
 
 void WindowThread::run_exclusive(const std::function<void()>& steps) {
-    call([this, &steps] {
-        ++exclusive_depth_;
-        steps();
-        --exclusive_depth_;
-        // Calls that arrived meanwhile waited; let the loop run them now.
-        if (exclusive_depth_ == 0) post_run_queue();
-    });
+    call([this, &steps] { hold_queue_during(steps); });
+}
+
+bool WindowThread::run_blocking(std::function<void()> work, const ThreadStarter& start_thread) {
+    const auto run = std::make_shared<BlockingRun>(std::move(work));
+    try {
+        start_thread([run] { run->run(); });
+    } catch (const std::system_error&) {
+        // Still correct, only the window does not paint until it is done.
+        run->work();
+        return true;
+    }
+    bool done = false;
+    hold_queue_during([&] { done = wait_without_input(*run); });
+    return done;
+}
+
+// Window's thread.
+void WindowThread::hold_queue_during(const std::function<void()>& steps) {
+    ++exclusive_depth_;
+    steps();
+    --exclusive_depth_;
+    // Calls that arrived meanwhile waited; let the loop run them now.
+    if (exclusive_depth_ == 0) post_run_queue();
 }
 
 // Window's thread.

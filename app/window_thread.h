@@ -8,6 +8,11 @@
 class QObject;
 class QThread;
 
+// Starts a detached thread that runs `run`. Throws std::system_error when the
+// system refuses a thread.
+using ThreadStarter = std::function<void(std::function<void()> run)>;
+void start_detached_thread(std::function<void()> run);
+
 // Carries calls from any thread to the window's thread.
 //
 // A call made on the window's thread runs at once. A call from another thread
@@ -39,7 +44,21 @@ class WindowThread {
 
     void run_exclusive(const std::function<void()>& steps);
 
+    // Window's thread: runs `work` on a thread from `start_thread` while this
+    // thread goes on handling every event but user input, which waits, in
+    // order, for the next loop that takes it. The queue is held meanwhile, as
+    // in run_exclusive, so to workers this thread is busy with `work`.
+    //
+    // Returns true once `work` is done. Returns false at once when the
+    // application leaves its loops meanwhile (the window was closed): `work`
+    // then finishes on its own thread, and it owns what it uses, so nothing it
+    // touches goes away under it. A thread that cannot be started leaves
+    // `work` to run here, with the window still until it is done.
+    [[nodiscard]] bool run_blocking(std::function<void()> work, const ThreadStarter& start_thread);
+
   private:
+    // Window's thread: runs `steps` with the queue held.
+    void hold_queue_during(const std::function<void()>& steps);
     void run_queue();
     void post_run_queue();
 

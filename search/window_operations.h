@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 #include "text/text.h"
 
@@ -56,6 +58,30 @@ public:
     // inside `steps` take effect at once. This is how a run changes the list
     // as one step that no other run can interleave with.
     virtual void run_exclusive(const std::function<void()>& steps) = 0;
+    // Runs `work`, which must not use the window, and returns true once it is
+    // done. On the window's thread the work goes to a thread of its own while
+    // the window goes on painting and answering the desktop, yet takes no
+    // input (input waits, in order, until after the call) and carries out no
+    // other thread's operation: to the user and to workers the window's thread
+    // is busy with `work` as if it ran it itself, only it does not look hung.
+    // On any other thread `work` simply runs there.
+    //
+    // When the program ends while `work` runs, this returns false at once and
+    // `work` finishes on its own; `work` therefore owns whatever it uses.
+    [[nodiscard]] virtual bool run_blocking(std::function<void()> work) = 0;
+
+    // What `work()` gives, had through run_blocking; the result type's default
+    // value when the program ended first. `work` must own what it uses:
+    // capture by value.
+    template <class Work>
+    [[nodiscard]] auto run_blocking_for_result(Work work) -> std::invoke_result_t<Work&> {
+        using Result = std::invoke_result_t<Work&>;
+        // Shared with the work, which may outlive this call.
+        const auto result = std::make_shared<Result>();
+        const bool done =
+            run_blocking([work = std::move(work), result]() mutable { *result = work(); });
+        return done ? std::move(*result) : Result{};
+    }
 
     // Hands an address to the desktop's handler for it; the result is not
     // looked at. `open_address` is the hand-off for magnet links.

@@ -1,16 +1,21 @@
 // The program's real run with workers that keep calling into the window, and
 // a window that closes under them. Started by the shut-down test.
 //
-//   shut_down_probe [--during-wait]
+//   shut_down_probe [--during-wait | --during-fetch]
 //
 // --during-wait closes the window while a paging run is inside its wait with
-// events. Prints the number of rows the workers had added when it closed.
+// events; --during-fetch while a paging run's minute-long fetch holds the
+// window's thread. Prints the number of rows the workers had added when it
+// closed, and for --during-fetch how the fetch stood when the run went on.
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <thread>
 
 #include "app/main_window.h"
 #include "app/program.h"
@@ -48,14 +53,23 @@ void close_window(WindowOperations& window) {
 
 }  // namespace
 
+// A paging run whose fetch holds the window's thread for a minute, as a site
+// that drips does. Prints whether the fetch was over when the run went on.
+void fetch_for_a_minute(WindowOperations& window) {
+    const bool done =
+        window.run_blocking([] { std::this_thread::sleep_for(std::chrono::minutes(1)); });
+    std::printf("fetch %s\n", done ? "done" : "left running");
+    std::fflush(stdout);
+}
+
 int main(int argc, char** argv) {
-    const bool during_wait = argc == 2 && std::strcmp(argv[1], "--during-wait") == 0;
-    run_program(argc, argv, {}, [during_wait](WindowOperations& window, ProgramState&) {
+    const std::string_view mode = argc == 2 ? argv[1] : "";
+    run_program(argc, argv, {}, [mode](WindowOperations& window, ProgramState&) {
         Workflows workflows;
-        workflows.check_update = [&window, during_wait] {
+        workflows.check_update = [&window, mode] {
             QTimer::singleShot(50, [&window] { start_busy_workers(window); });
-            QTimer::singleShot(400, [&window, during_wait] {
-                if (!during_wait) {
+            QTimer::singleShot(400, [&window, mode] {
+                if (mode.empty()) {
                     close_window(window);
                     return;
                 }
@@ -63,7 +77,10 @@ int main(int argc, char** argv) {
                 main_window()->findChild<QPushButton*>(QStringLiteral("按钮3"))->click();
             });
         };
-        workflows.load_page = [&window](int, int) { window.wait_with_events(60'000); };
+        workflows.load_page = [&window, mode](int, int) {
+            if (mode == "--during-fetch") fetch_for_a_minute(window);
+            window.wait_with_events(60'000);
+        };
         return workflows;
     });
 }

@@ -9,6 +9,8 @@ namespace {
 struct ShutDownCase {
     const char* name;
     QStringList arguments;
+    // A line the probe must print besides its rows, if any.
+    const char* prints = nullptr;
 };
 
 // Workers are busy in window operations when the window closes; the process
@@ -17,6 +19,9 @@ TEST(ShutDown, EndsWithExitCodeZeroWhileWorkersAreInWindowOperations) {
     const ShutDownCase cases[] = {
         {"closed from the loop", {}},
         {"closed inside a wait with events", {QStringLiteral("--during-wait")}},
+        {"closed while a fetch holds the window's thread",
+         {QStringLiteral("--during-fetch")},
+         "fetch left running"},
     };
     for (const ShutDownCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -26,8 +31,8 @@ TEST(ShutDown, EndsWithExitCodeZeroWhileWorkersAreInWindowOperations) {
         probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(SHUT_DOWN_PROBE), test.arguments);
         ASSERT_TRUE(probe.waitForStarted());
-        // Only a hang reaches this limit; the wait in the second case alone
-        // would take a minute.
+        // Only a hang reaches this limit; the wait in the second case or the
+        // fetch in the third alone would take a minute.
         const bool ended = probe.waitForFinished(30'000);
         if (!ended) probe.kill();
         ASSERT_TRUE(ended);
@@ -38,6 +43,10 @@ TEST(ShutDown, EndsWithExitCodeZeroWhileWorkersAreInWindowOperations) {
             QRegularExpression(QStringLiteral("^rows (\\d+)$"), QRegularExpression::MultilineOption)
                 .match(output);
         ASSERT_TRUE(rows.hasMatch()) << output.toStdString();
+        if (test.prints != nullptr) {
+            EXPECT_TRUE(output.split(QLatin1Char('\n')).contains(QLatin1String(test.prints)))
+                << output.toStdString();
+        }
     }
 }
 

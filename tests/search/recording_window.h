@@ -84,6 +84,10 @@ public:
         std::lock_guard lock(exclusive_);
         steps();
     }
+    bool run_blocking(std::function<void()> work) override {
+        work();
+        return true;
+    }
     void shell_open(const Text& address) override {
         std::lock_guard lock(mutex_);
         opened_.push_back(address);

@@ -39,6 +39,9 @@ public:
     void run_exclusive(const std::function<void()>& steps) override {
         window_.run_exclusive(steps);
     }
+    bool run_blocking(std::function<void()> work) override {
+        return window_.run_blocking(std::move(work));
+    }
     void shell_open(const Text& address) override { window_.shell_open(address); }
     void open_address(const Text& address) override { window_.open_address(address); }
 

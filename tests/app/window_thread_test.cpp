@@ -1,0 +1,199 @@
+// The window's thread while a blocking run is under way elsewhere, and when
+// the system has no thread to give.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "app/event_handlers.h"
+#include "app/result_model.h"
+#include "app/result_view.h"
+#include "text/codepage.h"
+#include "window_fixture.h"
+#include "window_input.h"
+
+namespace {
+
+// Off the window's thread: polls until `done` holds; false after ten seconds,
+// which only a window's thread that handles no events lets pass.
+template <class Done>
+[[nodiscard]] bool poll_until(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void refuse_thread(const std::function<void()>&) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+class WindowThreadTest : public WindowFixture {
+  protected:
+    void show() {
+        window.show_centred();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Off the window's thread: waits until the window's thread has handled
+    // `count` more ticks of the fixture's timer.
+    [[nodiscard]] bool ticks_pass(int count) const {
+        const int from = ticks.load();
+        return poll_until([&] { return ticks.load() >= from + count; });
+    }
+
+    std::atomic<int> ticks{0};
+    QTimer ticker;
+};
+
+TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUntilItEnds) {
+    show();
+    // Handled on the window's thread, as everything below but the work is.
+    std::vector<QString> clicks;
+    std::atomic<int> click_count{0};
+    for (const char16_t* button : {u"按钮3", u"按钮2"}) {
+        QObject::connect(find<QPushButton>(button), &QPushButton::clicked, [&, button] {
+            clicks.push_back(QString::fromUtf16(button));
+            ++click_count;
+        });
+    }
+    std::atomic<bool> click_now{false};
+    std::atomic<bool> clicked{false};
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        if (click_now.exchange(false)) {
+            clicked = queue_click(*find(u"按钮3")) && queue_click(*find(u"按钮2"));
+        }
+    });
+    ticker.start(5);
+
+    std::atomic<bool> worker_calling{false};
+    std::atomic<bool> worker_returned{false};
+    std::thread worker;
+    std::thread::id work_thread;
+    bool events_went_on = false;
+    bool input_waited = false;
+    bool worker_waited = false;
+    const bool done = operations.run_blocking([&] {
+        work_thread = std::this_thread::get_id();
+        events_went_on = ticks_pass(3);
+        click_now = true;
+        input_waited = poll_until([&] { return clicked.load(); }) && ticks_pass(3);
+        worker = std::thread([&] {
+            worker_calling = true;
+            operations.show_status(gbk("工作"));
+            worker_returned = true;
+        });
+        worker_waited =
+            poll_until([&] { return worker_calling.load(); }) && ticks_pass(3) && !worker_returned;
+        // Read here, where the window's thread is still inside the run.
+        input_waited = input_waited && click_count == 0;
+    });
+
+    EXPECT_TRUE(done);
+    EXPECT_NE(work_thread, std::this_thread::get_id());
+    EXPECT_TRUE(events_went_on);
+    EXPECT_TRUE(input_waited);
+    EXPECT_TRUE(worker_waited);
+    EXPECT_TRUE(process_events_until([&] { return worker_returned && clicks.size() == 2; }));
+    worker.join();
+    EXPECT_EQ(clicks, (std::vector<QString>{QStringLiteral("按钮3"), QStringLiteral("按钮2")}));
+    EXPECT_EQ(find<QLabel>(u"透明标签1")->text(), QStringLiteral("工作"));
+}
+
+struct WhereCase {
+    const char* name;
+    bool from_worker;
+    bool refused;
+    enum { window_thread, calling_worker, thread_of_its_own } runs_on;
+};
+
+TEST_F(WindowThreadTest, ABlockingRunRunsInPlaceOnAWorkerOrWhenNoThreadCanBeHad) {
+    QtWindowOperations refusing{window, {}, refuse_thread};
+    const WhereCase cases[] = {
+        {"window's thread", false, false, WhereCase::thread_of_its_own},
+        {"window's thread, no thread to spare", false, true, WhereCase::window_thread},
+        {"worker", true, false, WhereCase::calling_worker},
+    };
+    const std::thread::id window_thread = std::this_thread::get_id();
+    for (const WhereCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        WindowOperations& chosen = test.refused ? static_cast<WindowOperations&>(refusing)
+                                                : static_cast<WindowOperations&>(operations);
+        std::thread::id caller = window_thread;
+        std::thread::id ran_on;
+        const auto run = [&] {
+            caller = std::this_thread::get_id();
+            ran_on = chosen.run_blocking_for_result([] { return std::this_thread::get_id(); });
+        };
+        if (test.from_worker) {
+            std::thread(run).join();
+        } else {
+            run();
+        }
+        switch (test.runs_on) {
+            case WhereCase::window_thread:
+                EXPECT_EQ(ran_on, window_thread);
+                break;
+            case WhereCase::calling_worker:
+                EXPECT_NE(caller, window_thread);
+                EXPECT_EQ(ran_on, caller);
+                break;
+            case WhereCase::thread_of_its_own:
+                EXPECT_NE(ran_on, window_thread);
+                EXPECT_NE(ran_on, std::thread::id());
+                break;
+        }
+    }
+}
+
+TEST_F(WindowThreadTest, AClickWhoseThreadTheSystemRefusesIsDroppedAndLaterClicksWork) {
+    std::atomic<bool> refuse{true};
+    QtWindowOperations refusing{window, {}, [&refuse](std::function<void()> run) {
+                                    if (refuse) refuse_thread(run);
+                                    start_detached_thread(std::move(run));
+                                }};
+    std::mutex resolved_mutex;
+    std::vector<Text> resolved;
+    Workflows workflows;
+    workflows.resolve_magnet = [&](Text link) {
+        const std::lock_guard lock(resolved_mutex);
+        resolved.push_back(std::move(link));
+    };
+    EventHandlers handlers(window, refusing, state, std::move(workflows));
+    show();
+    for (const char* link :
+         {"http://search.chenglan.example/d/1.html", "http://search.chenglan.example/d/2.html"}) {
+        const int row = operations.list_add_row();
+        operations.list_set_cell(row, 1, Text(link));
+    }
+    window.results().show_pending_rows();
+    const auto double_click_row = [&](int row) {
+        const ResultView& list = window.result_list();
+        const QPoint where = list.visualRect(list.model()->index(row, 1)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, where);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, where);
+    };
+    const auto resolved_links = [&] {
+        const std::lock_guard lock(resolved_mutex);
+        return resolved;
+    };
+
+    double_click_row(0);
+    refuse = false;
+    double_click_row(1);
+    EXPECT_TRUE(process_events_until([&] { return !resolved_links().empty(); }));
+    EXPECT_EQ(resolved_links(), std::vector<Text>{Text("http://search.chenglan.example/d/2.html")});
+}
+
+}  // namespace
