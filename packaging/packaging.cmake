@@ -1,9 +1,10 @@
-# Install rules for the program and its desktop integration, and the Debian
-# package built from them with `cpack -G DEB`.
+# Install rules for the program, its desktop integration and its manual pages.
+# The Debian package (debian/, built by scripts/package) installs through them.
 include(GNUInstallDirs)
 
-set(CHENGLAN_APP_ID example.chenglan.Chenglan)
+set(CHENGLAN_APP_ID org.example.chenglan)
 set(CHENGLAN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(CHENGLAN_DOCS_DIR ${PROJECT_SOURCE_DIR}/docs)
 
 install(TARGETS chenglan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CHENGLAN_PACKAGING_DIR}/${CHENGLAN_APP_ID}.desktop
@@ -18,28 +19,8 @@ foreach(size 48 128 256)
           RENAME chenglan.png)
 endforeach()
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME chenglan)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "澄岚")
-set(CPACK_PACKAGE_CONTACT "澄岚 <chenglan@chenglan.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Search a BitTorrent index site and open magnet links")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Searches a BitTorrent index site for a keyword, lists the results and hands\n"
-    "a double-clicked result's magnet link to the desktop. Checks a notice page\n"
-    "for a newer version at start-up.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION net)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.chenglan.example/")
-# The libraries come from the binary; the CJK font and the desktop's URL
-# opener are used at run time without being linked.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-
-include(CPack)
+# man finds a translated page under its locale's folder by the same name.
+install(FILES ${CHENGLAN_DOCS_DIR}/chenglan.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CHENGLAN_DOCS_DIR}/chenglan.zh_CN.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1
+        RENAME chenglan.1)
