@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <string_view>
 
 #include "web/cookie_store.h"
+#include "web/transfer_report.h"
 
 namespace {
 
@@ -31,6 +33,11 @@ struct Exchange {
     Clock::time_point last_activity = Clock::now();
     curl_off_t downloaded = 0;
     curl_off_t uploaded = 0;
+    // libcurl's own words for a failure; empty when it had none.
+    char error_buffer[CURL_ERROR_SIZE] = {};
+    // Why a callback of ours ended the transfer, where libcurl only knows
+    // that one did.
+    std::string own_reason;
 };
 
 // A 1xx status line: another header block follows.
@@ -45,6 +52,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     const std::string_view line(data, length);
     exchange.last_activity = Clock::now();
     TransferResult& result = *exchange.result;
+    result.bytes_read += length;
     // Interim, redirect and final responses each begin with a status line;
     // only the last block and its body belong to the result.
     if (line.starts_with("HTTP/") && (exchange.headers_done || result.raw_headers.empty())) {
@@ -70,6 +78,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     auto& exchange = *static_cast<Exchange*>(user);
     const std::size_t length = size * count;
     exchange.last_activity = Clock::now();
+    exchange.result->bytes_read += length;
     Bytes& body = exchange.result->body;
     if (!exchange.reserved) {
         // One allocation for a body of announced size, instead of a string
@@ -87,6 +96,8 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     if (length > room) {
         body.append(data, room);
         exchange.result->truncated = true;
+        exchange.own_reason =
+            "body cut at the limit of " + std::to_string(exchange.body_limit) + " bytes";
         return 0;  // less than given: libcurl ends the transfer
     }
     body.append(data, length);
@@ -109,7 +120,42 @@ int on_progress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_
         exchange.uploaded = uploaded;
         exchange.last_activity = now;
     }
-    return now - exchange.last_activity > exchange.idle_timeout ? 1 : 0;
+    if (now - exchange.last_activity <= exchange.idle_timeout) return 0;
+    exchange.own_reason = "no byte for " + std::to_string(exchange.idle_timeout.count()) + " ms";
+    return 1;  // libcurl ends the transfer
+}
+
+// The status code of the status line that `block` starts with; 0 when there
+// is none.
+int status_code(std::string_view block) {
+    const std::size_t space = block.find(' ');
+    if (space == std::string_view::npos || block.size() < space + 4) return 0;
+    int code = 0;
+    for (char digit : block.substr(space + 1, 3)) {
+        if (digit < '0' || digit > '9') return 0;
+        code = code * 10 + (digit - '0');
+    }
+    return code;
+}
+
+FetchOutcome outcome_of(const TransferResult& result, const Exchange& exchange, bool following) {
+    if (result.truncated) return FetchOutcome::broken_off;
+    if (result.error == CURLE_OK) return FetchOutcome::answered;
+    if (result.raw_headers.empty()) return FetchOutcome::nothing_read;
+    // The last response was a whole redirect that was not followed to an
+    // answer (refused, a loop, or its target never answered): it only points
+    // at the page asked for, and nothing of that page was read.
+    const int status = status_code(result.raw_headers);
+    if (following && exchange.headers_done && status >= 300 && status < 400) {
+        return FetchOutcome::nothing_read;
+    }
+    return FetchOutcome::broken_off;
+}
+
+std::string failure_reason(const Exchange& exchange, CURLcode error) {
+    const std::string transport =
+        exchange.error_buffer[0] != '\0' ? exchange.error_buffer : curl_easy_strerror(error);
+    return exchange.own_reason.empty() ? transport : exchange.own_reason + "; " + transport;
 }
 
 }  // namespace
@@ -141,38 +187,24 @@ CurlEasy new_easy_handle() {
     return CurlEasy(curl_easy_init());
 }
 
-TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
-                                const WebSettings& settings) {
-    TransferResult result;
-    if (easy == nullptr) return result;
+namespace {
 
-    CurlList headers;
-    bool listed = true;
-    for (const std::string& line : request.header_lines) {
-        listed = listed && append_line(headers, line.c_str());
-    }
-    // A header named without a value keeps libcurl from adding its own.
-    for (const char* suppressed : {"Accept:", "Expect:", "Content-Type:"}) {
-        listed = listed && append_line(headers, suppressed);
-    }
-    CurlList proxy_headers;
-    listed = listed && append_line(proxy_headers, "Proxy-Connection:");
-    if (!listed) {
-        result.error = CURLE_OUT_OF_MEMORY;
-        return result;
-    }
-
-    Exchange exchange;
-    exchange.easy = easy;
-    exchange.result = &result;
-    exchange.body_limit = settings.body_limit;
-    exchange.idle_timeout = settings.idle_timeout;
-
+// Sets options one after another until one is refused; `error` then says
+// which failure stopped them.
+struct OptionSetter {
+    CURL* easy = nullptr;
     CURLcode error = CURLE_OK;
-    auto set = [&](CURLoption option, auto value) {
+
+    template <typename Value>
+    void operator()(CURLoption option, Value value) {
         if (error == CURLE_OK) error = curl_easy_setopt(easy, option, value);
-    };
-    set(CURLOPT_NOSIGNAL, 1L);
+    }
+};
+
+// Where the request goes, what it says and how redirects are taken.
+void set_request_options(OptionSetter& set, const TransferRequest& request,
+                         const WebSettings& settings, const CurlList& headers,
+                         const CurlList& proxy_headers) {
     set(CURLOPT_URL, request.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, request.secure_redirects_only ? "https" : "http,https");
@@ -193,7 +225,21 @@ TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
     set(CURLOPT_PROXY, request.proxy.c_str());
     if (!request.proxy.empty()) set(CURLOPT_NOPROXY, "");
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    // Every transfer joins the share for its connections; only those that use
+    // the cookie store switch on the cookie engine ("": in memory, no file),
+    // without which libcurl neither sends nor keeps the shared cookies.
+    if (CURLSH* store = cookie_store(); store != nullptr) set(CURLOPT_SHARE, store);
+    if (request.use_cookie_store) set(CURLOPT_COOKIEFILE, "");
+    if (!request.user.empty() || !request.password.empty()) {
+        set(CURLOPT_USERNAME, request.user.c_str());
+        set(CURLOPT_PASSWORD, request.password.c_str());
+        // More than one method: libcurl asks the server first and answers
+        // its challenge, so the first request carries no credentials.
+        set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+    }
+}
 
+void set_method_options(OptionSetter& set, const TransferRequest& request, Exchange& exchange) {
     switch (request.method) {
         case TransferMethod::get:
             set(CURLOPT_HTTPGET, 1L);
@@ -216,13 +262,12 @@ TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
             set(CURLOPT_CUSTOMREQUEST, "HEAD");
             break;
     }
+}
 
-    // Every transfer joins the share for its connections; only those that use
-    // the cookie store switch on the cookie engine ("": in memory, no file),
-    // without which libcurl neither sends nor keeps the shared cookies.
-    if (CURLSH* store = cookie_store(); store != nullptr) set(CURLOPT_SHARE, store);
-    if (request.use_cookie_store) set(CURLOPT_COOKIEFILE, "");
-
+// The limits, trust, and the callbacks that fill the result.
+void set_transport_options(OptionSetter& set, const WebSettings& settings, Exchange& exchange) {
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_ERRORBUFFER, exchange.error_buffer);
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
     set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.transfer_timeout.count()));
     set(CURLOPT_NOPROGRESS, 0L);
@@ -237,22 +282,58 @@ TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
     curl_blob trusted{const_cast<char*>(settings.trusted_certificates.data()),
                       settings.trusted_certificates.size(), CURL_BLOB_NOCOPY};
     if (!settings.trusted_certificates.empty()) set(CURLOPT_CAINFO_BLOB, &trusted);
-    if (!request.user.empty() || !request.password.empty()) {
-        set(CURLOPT_USERNAME, request.user.c_str());
-        set(CURLOPT_PASSWORD, request.password.c_str());
-        // More than one method: libcurl asks the server first and answers
-        // its challenge, so the first request carries no credentials.
-        set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
-    }
-    if (error != CURLE_OK) {
-        result.error = error;
-        return result;
-    }
+}
 
-    result.error = curl_easy_perform(easy);
-    if (exchange.ended_after_headers && result.error == CURLE_WRITE_ERROR) result.error = CURLE_OK;
+// The exchange itself: the options for `request`, then libcurl's run of it.
+// Gives libcurl's verdict; the callbacks fill the result through `exchange`.
+CURLcode run_exchange(CURL* easy, const TransferRequest& request, const WebSettings& settings,
+                      Exchange& exchange) {
+    if (easy == nullptr) return CURLE_FAILED_INIT;
+
+    CurlList headers;
+    bool listed = true;
+    for (const std::string& line : request.header_lines) {
+        listed = listed && append_line(headers, line.c_str());
+    }
+    // A header named without a value keeps libcurl from adding its own.
+    for (const char* suppressed : {"Accept:", "Expect:", "Content-Type:"}) {
+        listed = listed && append_line(headers, suppressed);
+    }
+    CurlList proxy_headers;
+    listed = listed && append_line(proxy_headers, "Proxy-Connection:");
+    if (!listed) return CURLE_OUT_OF_MEMORY;
+
+    OptionSetter set{easy};
+    set_transport_options(set, settings, exchange);
+    set_request_options(set, request, settings, headers, proxy_headers);
+    set_method_options(set, request, exchange);
+    if (set.error != CURLE_OK) return set.error;
+
+    CURLcode error = curl_easy_perform(easy);
+    if (exchange.ended_after_headers && error == CURLE_WRITE_ERROR) error = CURLE_OK;
     long status = 0;
     if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
-        result.status = status;
+        exchange.result->status = status;
+    // The buffer dies with this transfer; the handle may outlive it.
+    static_cast<void>(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr));
+    return error;
+}
+
+}  // namespace
+
+TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
+                                const WebSettings& settings) {
+    TransferResult result;
+    Exchange exchange;
+    exchange.easy = easy;
+    exchange.result = &result;
+    exchange.body_limit = settings.body_limit;
+    exchange.idle_timeout = settings.idle_timeout;
+    result.error = run_exchange(easy, request, settings, exchange);
+    result.outcome = outcome_of(result, exchange, request.follow_redirects);
+    if (result.outcome != FetchOutcome::answered) {
+        report_transfer(request.url, result.outcome, failure_reason(exchange, result.error),
+                        result.bytes_read);
+    }
     return result;
 }

@@ -9,6 +9,7 @@
 #include "text/text.h"
 #include "web/curl_handles.h"
 #include "web/curl_session.h"
+#include "web/fetch_outcome.h"
 
 // One HTTP exchange over a libcurl easy handle, told exactly what to send.
 // The requests that callers compose (http_request, fetch_bytes) are turned
@@ -53,6 +54,11 @@ struct TransferResult {
     std::string raw_headers;
     // The body limit stopped the transfer.
     bool truncated = false;
+    // What the transfer amounts to, from all of the above.
+    FetchOutcome outcome = FetchOutcome::nothing_read;
+    // Every byte that came in, the head and body of each response (redirects
+    // included), also those past the body limit.
+    std::size_t bytes_read = 0;
 
     [[nodiscard]] bool transport_failed() const { return error != CURLE_OK; }
 };
@@ -70,5 +76,6 @@ struct TransferResult {
 [[nodiscard]] CurlEasy new_easy_handle();
 
 // Runs `request` on `easy` (fresh from new_easy_handle) under `settings`.
+// A transfer that does not end answered is reported (see transfer_report.h).
 [[nodiscard]] TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
                                               const WebSettings& settings);

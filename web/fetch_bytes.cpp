@@ -12,7 +12,7 @@ constexpr const char* update_agent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows
 
 }  // namespace
 
-Bytes fetch_bytes(const Text& url) {
+BytesPage fetch_bytes_page(const Text& url) {
     if (url.empty()) return {};
     const int hash = find(url, "#");
     const Text address = hash == -1 ? url : left(url, hash - 1);
@@ -22,12 +22,18 @@ Bytes fetch_bytes(const Text& url) {
     if (!easy) return {};
 
     TransferRequest request;
-    request.url = transfer_url(is_secure_address(address), url_host(address), url_port(address),
-                               url_path(address));
+    const bool secure = is_secure_address(address);
+    request.url = transfer_url(secure, url_host(address), url_port(address), url_path(address));
+    // What came over TLS must not be swapped for what anyone on the way can
+    // write.
+    request.secure_redirects_only = secure;
     request.http_1_0 = true;
     request.header_lines = {"Accept: */*"};
     request.agent = update_agent;
     request.user = url_user(address).str();
     request.password = url_password(address).str();
-    return perform_transfer(easy.get(), request, *settings).body;
+    TransferResult result = perform_transfer(easy.get(), request, *settings);
+    return {std::move(result.body), result.outcome};
 }
+
+Bytes fetch_bytes(const Text& url) { return fetch_bytes_page(url).body; }

@@ -79,11 +79,10 @@ TransferMethod transfer_method(int method) {
     }
 }
 
-}  // namespace
-
-Bytes http_request(const Text& url, int method, const Text& post_text, Text* cookies,
-                   Text* received_cookies, Text* headers, Text* received_headers, bool no_redirect,
-                   Bytes* post_bytes, const Text& proxy) {
+// http_request with the whole result of its transfer.
+TransferResult run_request(const Text& url, int method, const Text& post_text, Text* cookies,
+                           Text* received_cookies, Text* headers, Text* received_headers,
+                           bool no_redirect, Bytes* post_bytes, const Text& proxy) {
     if (method < 0 || method > 2) method = 0;
     const bool secure = is_secure_address(url);
     const Text caller_headers = headers != nullptr ? *headers : Text();
@@ -122,13 +121,26 @@ Bytes http_request(const Text& url, int method, const Text& post_text, Text* coo
     if (cookies != nullptr) static_cast<void>(merge_cookies(*cookies, collected));
     if (received_headers != nullptr) *received_headers = response_headers;
     if (received_cookies != nullptr) *received_cookies = collected;
-    return std::move(result.body);
+    return result;
 }
 
-Text fetch_text(const Text& url) {
-    Bytes body = http_request(url);
-    return Text(std::move(body.storage()));
+}  // namespace
+
+Bytes http_request(const Text& url, int method, const Text& post_text, Text* cookies,
+                   Text* received_cookies, Text* headers, Text* received_headers, bool no_redirect,
+                   Bytes* post_bytes, const Text& proxy) {
+    return run_request(url, method, post_text, cookies, received_cookies, headers, received_headers,
+                       no_redirect, post_bytes, proxy)
+        .body;
 }
+
+Page fetch_page(const Text& url) {
+    TransferResult result =
+        run_request(url, 0, {}, nullptr, nullptr, nullptr, nullptr, false, nullptr, {});
+    return {Text(std::move(result.body.storage())), result.outcome};
+}
+
+Text fetch_text(const Text& url) { return fetch_page(url).body; }
 
 Text header_value(const Text& text) {
     const int colon = find(text, ":");

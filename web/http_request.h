@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/text.h"
+#include "web/fetch_outcome.h"
 
 // One complete HTTP/1.1 exchange. The request carries the caller's header
 // lines followed by the default lines that are missing (Accept, Referer,
@@ -30,6 +31,16 @@
 
 // A GET with every default; the body up to its first zero byte.
 [[nodiscard]] Text fetch_text(const Text& url);
+
+// A page and how its transfer ended.
+struct Page {
+    Text body;
+    FetchOutcome outcome = FetchOutcome::nothing_read;
+};
+
+// fetch_text with the outcome beside the body: what the workflows call, so
+// that an empty page that was answered is not taken for one never read.
+[[nodiscard]] Page fetch_page(const Text& url);
 
 // What follows the first ":" of a header line, without the spaces at its
 // ends; empty when there is no ":".

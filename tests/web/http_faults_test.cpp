@@ -8,6 +8,7 @@
 #include "http_fixture.h"
 #include "loopback_socket.h"
 #include "web/curl_transfer.h"
+#include "web/fetch_bytes.h"
 #include "web/http_request.h"
 
 namespace {
@@ -81,6 +82,72 @@ TEST_F(HttpFaultTest, NothingReadGivesEmptyResultsAfterComposingAndMerging) {
     }
 }
 
+// Every way a transfer can end, told apart: both fetches carry the outcome
+// beside the body they have always given.
+TEST_F(HttpFaultTest, EachTransferEndsNothingReadAnsweredOrBrokenOff) {
+    WebSettings settings = test_settings();
+    settings.transfer_timeout = std::chrono::milliseconds(2500);
+    init_web(settings);
+    LoopbackSocket closed(false);
+    ASSERT_NE(closed.port(), 0);
+    const auto faulty = [](Reply reply, Fault fault, std::size_t after) {
+        reply.fault = fault;
+        reply.fault_after = after;
+        return reply;
+    };
+    Reply drip = test_site::page(std::string(40, 'd'));
+    drip.piece_size = 1;
+    drip.piece_delay = std::chrono::milliseconds(200);
+    const Reply body = test_site::page("0123456789");
+    using enum FetchOutcome;
+    struct Case {
+        const char* name;
+        std::string url;
+        Reply reply;
+        FetchOutcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"refused port", "http://127.0.0.1:" + std::to_string(closed.port()) + "/", body,
+         nothing_read},
+        {"host that does not resolve", unresolvable, body, nothing_read},
+        {"closed before answering", site.url("/"), faulty(body, Fault::close_before_reply, 0),
+         nothing_read},
+        {"silent after the request", site.url("/"), faulty(body, Fault::stall_before_reply, 0),
+         nothing_read},
+        {"redirect loop", site.url("/loop"), body, nothing_read},
+        {"redirect to a file", site.url("/"), test_site::redirect("file:///etc/passwd"),
+         nothing_read},
+        {"whole page", site.url("/"), body, answered},
+        {"empty page", site.url("/"), test_site::page(""), answered},
+        {"error page", site.url("/"), test_site::page("gone", 404), answered},
+        {"no content", site.url("/"), test_site::page("", 204), answered},
+        {"head, then closed", site.url("/"), faulty(body, Fault::close_mid_body, 0), broken_off},
+        {"closed mid-body", site.url("/"), faulty(body, Fault::close_mid_body, 4), broken_off},
+        {"silent mid-body", site.url("/"), faulty(body, Fault::stall_mid_body, 4), broken_off},
+        {"total limit mid-body", site.url("/"), drip, broken_off},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reply.set(c.reply);
+        const Page page = fetch_page(Text(c.url));
+        EXPECT_EQ(outcome_name(page.outcome), outcome_name(c.outcome));
+        const BytesPage bytes = fetch_bytes_page(Text(c.url));
+        EXPECT_EQ(outcome_name(bytes.outcome), outcome_name(c.outcome));
+    }
+}
+
+TEST_F(HttpFaultTest, BytesReadCountTheHeadAndTheBodyThatCame) {
+    // Whole or cut, a response's bytes are its head lines, the empty line that
+    // ends them, and the body bytes that came.
+    for (const std::size_t cut : {std::size_t{10}, std::size_t{4}}) {
+        set_fault(cut == 10 ? Fault::none : Fault::close_mid_body, cut);
+        const TransferResult result = transfer(site.url("/"), test_settings());
+        EXPECT_EQ(result.bytes_read, result.raw_headers.size() + 2 + cut);
+    }
+    set_fault(Fault::close_before_reply);
+    EXPECT_EQ(transfer(site.url("/"), test_settings()).bytes_read, 0u);
+}
+
 TEST_F(HttpFaultTest, ABodyCutShortGivesWhatCameBeforeTheCut) {
     for (Fault fault : {Fault::close_mid_body, Fault::stall_mid_body}) {
         set_fault(fault, 4);
@@ -144,6 +211,7 @@ TEST_F(HttpFaultTest, ABodyLimitKeepsTheBytesBeforeIt) {
     settings.body_limit = 7;
     const TransferResult result = transfer(site.url("/"), settings);
     EXPECT_TRUE(result.truncated);
+    EXPECT_EQ(result.outcome, FetchOutcome::broken_off);
     EXPECT_EQ(result.body, Bytes(std::string("0123456")));
 }
 

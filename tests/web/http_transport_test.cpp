@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "http_fixture.h"
+#include "web/fetch_bytes.h"
 #include "web/http_request.h"
 
 namespace {
@@ -98,7 +99,14 @@ TEST_F(HttpTransportTest, ASecureRequestIsNotRedirectedToAPlainAddress) {
     TestSite downgrading([this](const Request&) { return test_site::redirect(site.url("/")); },
                          true);
     downgrading.start();
-    EXPECT_EQ(fetch_text(Text(downgrading.url("/"))), Text());
+    const Text url = url_of(downgrading);
+    const Page page = fetch_page(url);
+    EXPECT_EQ(page.body, Text());
+    EXPECT_EQ(page.outcome, FetchOutcome::nothing_read);
+    const BytesPage notice = fetch_bytes_page(url);
+    EXPECT_TRUE(notice.body.empty());
+    EXPECT_EQ(notice.outcome, FetchOutcome::nothing_read);
+    EXPECT_EQ(downgrading.requests().size(), 2u);
     EXPECT_TRUE(site.requests().empty());
 }
 

@@ -1,0 +1,116 @@
+// What CHENGLAN_DEBUG makes a transfer write: one line for each transfer that
+// did not end answered, and nothing without it. The probe runs in a process
+// of its own, since the variable is read once per process.
+#include "web/transfer_report.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "loopback_socket.h"
+#include "test_site.h"
+#include "web/fetch_outcome.h"
+
+namespace {
+
+using test_site::Fault;
+using test_site::Reply;
+using test_site::Request;
+
+struct PipeClose {
+    void operator()(std::FILE* pipe) const { static_cast<void>(::pclose(pipe)); }
+};
+
+// The probe's standard error; its standard output goes nowhere. `debug`:
+// the variable's value, or none to leave it unset.
+std::string probe_errors(const std::optional<std::string>& debug, const std::string& url,
+                         bool bytes = false) {
+    std::string command = debug ? "env CHENGLAN_DEBUG='" + *debug + "' " : "env -u CHENGLAN_DEBUG ";
+    command += std::string("'") + FETCH_PROBE + "' " + (bytes ? "--bytes '" : "'") + url +
+               "' 2>&1 >/dev/null";
+    std::unique_ptr<std::FILE, PipeClose> pipe(::popen(command.c_str(), "r"));
+    if (!pipe) return "popen failed";
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
+        output.append(buffer.data(), read);
+    }
+    return output;
+}
+
+std::string pattern_escaped(const std::string& text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
+class TransferReportTest : public ::testing::Test {
+  protected:
+    void SetUp() override { site.start(); }
+
+    test_site::TestSite site{[](const Request& request) {
+        Reply reply = test_site::page("0123456789");
+        if (request.target == "/empty") return test_site::page("");
+        if (request.target == "/missing") return test_site::page("gone", 404);
+        if (request.target == "/hang-up") reply.fault = Fault::close_before_reply;
+        if (request.target == "/loop") return test_site::redirect("/loop");
+        if (request.target == "/cut") {
+            reply.fault = Fault::close_mid_body;
+            reply.fault_after = 4;
+        }
+        return reply;
+    }};
+};
+
+TEST_F(TransferReportTest, EachTransferNotAnsweredWritesOneLineWhenAskedTo) {
+    LoopbackSocket closed(false);
+    ASSERT_NE(closed.port(), 0);
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
+    struct Case {
+        const char* name;
+        std::string url;
+        bool bytes;
+        // The outcome and bytes read of the one line, as a pattern; empty for
+        // no line at all.
+        std::string ending;
+    };
+    const std::vector<Case> cases = {
+        {"whole page", site.url("/page"), false, ""},
+        {"empty page", site.url("/empty"), false, ""},
+        {"error page", site.url("/missing"), true, ""},
+        {"refused", refused, false, R"(nothing read: .+ \(0 bytes read\))"},
+        {"hung up", site.url("/hang-up"), true, R"(nothing read: .+ \(0 bytes read\))"},
+        {"redirect loop", site.url("/loop"), true, R"(nothing read: .+ \(\d+ bytes read\))"},
+        {"cut mid-body", site.url("/cut"), false, R"(broken off: .+ \(\d+ bytes read\))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string errors = probe_errors("1", c.url, c.bytes);
+        if (c.ending.empty()) {
+            EXPECT_EQ(errors, "");
+            continue;
+        }
+        const std::regex line("chenglan: " + pattern_escaped(c.url) + ": " + c.ending + "\n");
+        EXPECT_TRUE(std::regex_match(errors, line)) << errors;
+    }
+}
+
+TEST_F(TransferReportTest, NothingIsWrittenUnlessTheVariableIsSetAndNotEmpty) {
+    for (const auto& debug : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        EXPECT_EQ(probe_errors(debug, site.url("/cut")), "");
+        EXPECT_EQ(probe_errors(debug, site.url("/hang-up"), true), "");
+    }
+}
+
+TEST(TransferReport, ALineStaysOneLineWhateverTheAddressAndTheReasonHold) {
+    EXPECT_EQ(
+        transfer_report("http://a.example/x\r\ny", FetchOutcome::broken_off, "reset\nby peer", 1),
+        "chenglan: http://a.example/x%0D%0Ay: broken off: reset%0Aby peer (1 byte read)\n");
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+// How a transfer ended. Callers that show only "done" or "failed" decide from
+// this, never from an empty body: an empty page is an answer too.
+enum class FetchOutcome {
+    // No response began: the name did not resolve, the connection was refused
+    // or not made within the connect limit, no byte came within the idle
+    // limit, or the server only pointed elsewhere and the redirect was not
+    // followed (a loop, another scheme, a secure-to-plain step) or led nowhere.
+    nothing_read,
+    // A complete response of any status, with any body, the empty one included.
+    answered,
+    // A response began and did not end: the connection was reset or went
+    // silent, the total limit ran out, or the body was cut at the body limit.
+    broken_off,
+};
+
+[[nodiscard]] constexpr std::string_view outcome_name(FetchOutcome outcome) {
+    switch (outcome) {
+        case FetchOutcome::nothing_read:
+            return "nothing read";
+        case FetchOutcome::answered:
+            return "answered";
+        case FetchOutcome::broken_off:
+            return "broken off";
+    }
+    return "unknown";
+}
