@@ -25,9 +25,12 @@ void EventHandlers::check_update() {
     if (workflows_.check_update) workflows_.check_update();
 }
 
+// The search's place among the clicks is taken here, on the window's thread,
+// before its worker exists: the click made last wins however the workers are
+// scheduled.
 void EventHandlers::search() {
-    if (!workflows_.search) return;
-    operations_.start_worker([search = workflows_.search](Text) { search(); });
+    if (!workflows_.begin_search) return;
+    operations_.start_worker([run = workflows_.begin_search()](Text) { run(); });
 }
 
 // The page is raised first and the raised value is the one loaded.

@@ -8,8 +8,14 @@ Workflows make_workflows(WindowOperations& window, ResultSearch& result_search,
                          Text notice_address) {
     return Workflows{
         .check_update = [&window, notice_address] { check_update(window, notice_address); },
-        .search = [&result_search] { result_search.search(); },
-        .load_page = [&result_search](int page, int append) { result_search.load_page(page, append); },
+        .begin_search =
+            [&result_search] {
+                return [&result_search, ticket = result_search.take_ticket()] {
+                    result_search.search(ticket);
+                };
+            },
+        .load_page = [&result_search](int page,
+                                      int append) { result_search.load_page(page, append); },
         .resolve_magnet = [&window](Text link) { resolve_magnet(window, link); },
     };
 }

@@ -12,7 +12,13 @@ bool is_magnet_link(const Text& address) { return to_lower(left(address, 7)) == 
 void resolve_magnet(WindowOperations& window, const Text& link) {
     const WorkflowTexts& texts = workflow_texts();
     window.show_status(texts.resolving_two_dots);
-    const Text page = url_decode(fetch_text(link), true);
+    const Page fetched = fetch_page(link);
+    // A link cut from part of a page could be cut short, or be the wrong one.
+    if (fetched.outcome != FetchOutcome::answered) {
+        window.show_status(texts.fetch_failed);
+        return;
+    }
+    const Text page = url_decode(fetched.body, true);
     window.show_status(texts.resolving_three_dots);
     const Text magnet = text_between(page, texts.magnet_start, texts.magnet_end);
     window.show_status(texts.resolving_one_dot);

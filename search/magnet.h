@@ -6,7 +6,8 @@ class WindowOperations;
 
 // Runs on a worker thread of its own: fetches the detail page at `link`, cuts
 // out its magnet link and hands it to the desktop. Only a magnet link is ever
-// handed over, whatever the page holds.
+// handed over, whatever the page holds, and nothing when the page could not
+// be read whole.
 void resolve_magnet(WindowOperations& window, const Text& link);
 
 // Whether `address` begins with "magnet:", ASCII letters in any case.

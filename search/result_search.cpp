@@ -19,23 +19,25 @@ std::int32_t before(std::int32_t page) {
 ResultSearch::ResultSearch(WindowOperations& window, ProgramState& state, Text root)
     : window_(window), state_(state), root_(std::move(root)) {}
 
-void ResultSearch::search() {
-    const std::uint64_t ticket = ++latest_search_;
+SearchTicket ResultSearch::take_ticket() { return ++latest_search_; }
+
+void ResultSearch::search(SearchTicket ticket) {
     const auto is_latest = [&] { return latest_search_.load() == ticket; };
     const WorkflowTexts& texts = workflow_texts();
 
     const Text address = result_page_address(root_, window_.get_text(Control::编辑框1), 1);
-    const Text page = fetch_text(address);
+    const Page page = fetch_page(address);
     // The fetch and the matching run here on the worker; only the list and
     // label changes go to the window's thread, as one step that no other run
     // can interleave with.
-    if (page.empty()) {
+    if (page.outcome != FetchOutcome::answered) {
         window_.run_exclusive([&] {
             if (is_latest()) window_.show_status(texts.fetch_failed);
         });
         return;
     }
-    const std::vector<ResultRow> rows = read_result_rows(url_decode(page, true));
+    // An empty page that was answered is a page without results.
+    const std::vector<ResultRow> rows = read_result_rows(url_decode(page.body, true));
     window_.run_exclusive([&] {
         if (!is_latest()) return;
         window_.show_status(texts.fetched);
@@ -49,16 +51,17 @@ void ResultSearch::search() {
 void ResultSearch::load_page(int page, int append) {
     const WorkflowTexts& texts = workflow_texts();
     const Text address = result_page_address(root_, window_.get_text(Control::编辑框1), page);
-    const Text fetched = fetch_text(address);
-    if (fetched.empty()) {
-        // Nothing was read: take back the command's increment unless
+    const Page fetched = fetch_page(address);
+    if (fetched.outcome != FetchOutcome::answered) {
+        // Nothing, or only part of the page, was read: a cut-off list would
+        // pass for a whole page. Take back the command's increment unless
         // something else has moved the page meanwhile.
         std::int32_t expected = page;
         state_.current_page.compare_exchange_strong(expected, before(page));
         window_.show_status(texts.fetch_failed);
         return;
     }
-    const std::vector<ResultRow> rows = read_result_rows(url_decode(fetched, true));
+    const std::vector<ResultRow> rows = read_result_rows(url_decode(fetched.body, true));
     window_.run_exclusive([&] {
         if (append != 1) window_.list_clear();
         show_rows(rows);

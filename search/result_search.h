@@ -10,28 +10,43 @@
 class WindowOperations;
 struct ProgramState;
 
+// A search's place among the search clicks: the later click has the greater
+// ticket.
+using SearchTicket = std::uint64_t;
+
 // The keyword search and the paging commands over the search site at `root`.
 // Both read the keyword box anew on every run.
 class ResultSearch {
-public:
+  public:
     ResultSearch(WindowOperations& window, ProgramState& state, Text root);
     ResultSearch(const ResultSearch&) = delete;
     ResultSearch& operator=(const ResultSearch&) = delete;
 
-    // Runs on a worker thread of its own, one per search click. A search that
-    // a later one has overtaken writes nothing more: the list ends holding the
-    // rows of the search clicked last, never a mix of two.
-    void search();
+    // Taken on the window's thread at the search click, before the worker
+    // that runs the search starts: workers may get going in any order, the
+    // clicks' order is the one that counts.
+    [[nodiscard]] SearchTicket take_ticket();
+
+    // Runs on a worker thread of its own, one per search click, with the
+    // ticket its click took. A search that a later click has overtaken writes
+    // nothing more: the list ends holding the rows of the search clicked last,
+    // never a mix of two. A page that could not be read whole changes nothing
+    // but the status.
+    void search(SearchTicket ticket);
+    // A search that takes its ticket as it starts, for callers without a click.
+    void search() { search(take_ticket()); }
 
     // Runs on the window's thread after a paging command has raised
-    // current_page to `page`. `append` of exactly 1 keeps the rows there.
+    // current_page to `page`. `append` of exactly 1 keeps the rows there. A
+    // page that could not be read whole leaves the list and current_page as
+    // they were.
     void load_page(int page, int append);
 
-private:
+  private:
     void show_rows(const std::vector<ResultRow>& rows);
 
     WindowOperations& window_;
     ProgramState& state_;
     const Text root_;
-    std::atomic<std::uint64_t> latest_search_{0};
+    std::atomic<SearchTicket> latest_search_{0};
 };

@@ -9,8 +9,11 @@
 
 namespace {
 
-Text read_notice(const Text& notice_address) {
-    return utf8_bytes_to_gbk(fetch_bytes(notice_address));
+// The notice's text between two of its markers; empty when the notice was not
+// read whole, since part of a page may hold anything up to where it was cut.
+Text between_markers(const BytesPage& notice, const Text& start, const Text& end) {
+    if (notice.outcome != FetchOutcome::answered) return {};
+    return text_between(utf8_bytes_to_gbk(notice.body), start, end);
 }
 
 }  // namespace
@@ -22,7 +25,8 @@ bool is_web_address(const Text& address) {
 
 void check_update(WindowOperations& window, const Text& notice_address) {
     const WorkflowTexts& texts = workflow_texts();
-    const Text version = text_between(read_notice(notice_address), texts.version_start, texts.version_end);
+    const BytesPage notice = fetch_bytes_page(notice_address);
+    const Text version = between_markers(notice, texts.version_start, texts.version_end);
     // No version at all means the notice could not be read, not that a new
     // version exists.
     if (version.empty() || version == texts.own_version) return;
@@ -30,9 +34,11 @@ void check_update(WindowOperations& window, const Text& notice_address) {
     window.message_box(texts.new_version_message);
     window.set_visible(Control::编辑框2, true);
     window.set_visible(Control::标签1, true);
-    // The address comes from a second reading of the page, as the row shows it.
-    const Text download =
-        text_between(read_notice(notice_address), texts.version_end, texts.address_end);
+    // The address comes from a second reading of the page, as the row shows
+    // it. A second reading that fails leaves the row as it is.
+    const BytesPage again = fetch_bytes_page(notice_address);
+    if (again.outcome != FetchOutcome::answered) return;
+    const Text download = between_markers(again, texts.version_end, texts.address_end);
     window.set_text(Control::编辑框2, download);
     const Text shown = window.get_text(Control::编辑框2);
     if (is_web_address(shown)) window.shell_open(shown);

@@ -5,11 +5,14 @@
 #include "text/text.h"
 
 // The entry points the main window's handlers call. The window runs
-// `check_update` and `load_page` on its own thread and hands `search` and
-// `resolve_magnet` to a worker with `start_worker`.
+// `check_update` and `load_page` on its own thread and hands the search run
+// and `resolve_magnet` to workers with `start_worker`.
 struct Workflows {
     std::function<void()> check_update;
-    std::function<void()> search;
+    // Called on the window's thread at the search click, before any worker
+    // exists: takes the search's place among the clicks and gives the run
+    // that a worker then carries out.
+    std::function<std::function<void()>()> begin_search;
     std::function<void(int page, int append)> load_page;
     std::function<void(Text link)> resolve_magnet;
 };

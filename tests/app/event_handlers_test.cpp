@@ -109,13 +109,16 @@ TEST_F(EventHandlersTest, EachSearchClickStartsItsOwnWorker) {
     std::vector<std::thread::id> threads;
     int ended = 0;
     Workflows workflows;
-    workflows.search = [&] {
-        std::unique_lock lock(mutex);
-        threads.push_back(std::this_thread::get_id());
-        both_running.notify_all();
-        // Both workers are alive at once, so their ids cannot be a reused one.
-        both_running.wait_for(lock, std::chrono::seconds(10), [&] { return threads.size() >= 2; });
-        ++ended;
+    workflows.begin_search = [&] {
+        return [&] {
+            std::unique_lock lock(mutex);
+            threads.push_back(std::this_thread::get_id());
+            both_running.notify_all();
+            // Both workers are alive at once, so their ids cannot be a reused one.
+            both_running.wait_for(lock, std::chrono::seconds(10),
+                                  [&] { return threads.size() >= 2; });
+            ++ended;
+        };
     };
     wire(std::move(workflows));
     QTest::mouseClick(find(u"按钮1"), Qt::LeftButton);

@@ -76,6 +76,8 @@ std::vector<NamedBehaviour> common_behaviours(const std::string& good) {
     using test_site::Reply;
     Reply silent;
     silent.fault = Fault::stall_before_reply;
+    Reply hang_up;
+    hang_up.fault = Fault::close_before_reply;
     Reply stall_after_head = test_site::page(good);
     stall_after_head.fault = Fault::stall_mid_body;
     // One byte a second, never ending: every byte resets the idle limit.
@@ -100,6 +102,8 @@ std::vector<NamedBehaviour> common_behaviours(const std::string& good) {
 
     return {
         {"never answers", always(silent)},
+        {"hangs up without a byte", always(hang_up)},
+        {"empty page", always(test_site::page("")), true},
         {"head then stall", always(stall_after_head)},
         {"drips a byte a second", always(drip)},
         {"endless body", always(endless)},
@@ -118,10 +122,10 @@ std::vector<NamedBehaviour> common_behaviours(const std::string& good) {
          }},
         {"reset mid-body", always(reset)},
         {"invalid UTF-8 and lone percent",
-         always(test_site::page("%\xff\xfe%%E5%\x80%" + good + "%\xc3%G%" + good + "%"))},
+         always(test_site::page("%\xff\xfe%%E5%\x80%" + good + "%\xc3%G%" + good + "%")), true},
         {"10 MB nested anchors",
-         always(test_site::page(repeated("<a href=\"<a href=\"", 10 << 20)))},
-        {"10000 cookies", always(cookies), 2},
+         always(test_site::page(repeated("<a href=\"<a href=\"", 10 << 20))), true},
+        {"10000 cookies", always(cookies), true, 2},
     };
 }
 

@@ -11,6 +11,7 @@ namespace {
 struct MagnetCase {
     std::string name;
     hostile::Behaviour behaviour;
+    bool answered = false;
     // The link that must be handed over; none: whatever is handed over, if
     // anything, is a magnet link.
     std::optional<std::string> opens;
@@ -25,11 +26,15 @@ std::string detail_page(const std::string& link) {
 std::vector<MagnetCase> magnet_cases() {
     std::vector<MagnetCase> cases;
     for (auto& common : hostile::common_behaviours(detail_page("magnet:?xt=urn:btih:GOOD"))) {
-        cases.push_back({common.name, common.behaviour, std::nullopt, false, common.runs});
+        cases.push_back(
+            {common.name, common.behaviour, common.answered, std::nullopt, false, common.runs});
     }
     for (const auto& link : hostile::hostile_links()) {
         MagnetCase c{"marker link: " + link.name,
-                     hostile::always(test_site::page(detail_page(link.link))), std::nullopt, false,
+                     hostile::always(test_site::page(detail_page(link.link))),
+                     true,
+                     std::nullopt,
+                     false,
                      1};
         if (link.is_magnet) {
             c.opens = link.link;
@@ -41,9 +46,13 @@ std::vector<MagnetCase> magnet_cases() {
     return cases;
 }
 
-TEST(HostileMagnet, HandsOverNothingButAMagnetLink) {
+// A detail page that was not read whole hands nothing over and says the
+// fetch failed; one that was read hands over its magnet link or says there
+// is none.
+TEST(HostileMagnet, HandsOverNothingButAMagnetLinkFromAWholePage) {
     hostile::write_marker_file(detail_page("magnet:?xt=urn:btih:FROMFILE"));
     const std::vector<Text> stages = {gbk("开始解析.."), gbk("开始解析..."), gbk("开始解析.")};
+    const std::vector<Text> failed = {gbk("开始解析.."), gbk("获取失败，请检查网络后重试")};
     const Text opened = gbk("解析完毕，已经打开磁力链接");
     const Text not_found = gbk("解析失败，未找到磁力链接");
     for (const MagnetCase& c : magnet_cases()) {
@@ -65,9 +74,14 @@ TEST(HostileMagnet, HandsOverNothingButAMagnetLink) {
             [&] { server.stop(); });
 
         const auto statuses = window.statuses();
+        const auto handed = window.opened();
+        if (!c.answered) {
+            EXPECT_EQ(statuses, failed);
+            EXPECT_TRUE(handed.empty());
+            continue;
+        }
         ASSERT_EQ(statuses.size(), 4U);
         EXPECT_EQ(std::vector<Text>(statuses.begin(), statuses.begin() + 3), stages);
-        const auto handed = window.opened();
         if (statuses[3] == opened) {
             ASSERT_EQ(handed.size(), 1U);
             EXPECT_TRUE(is_magnet_link(handed[0]));

@@ -9,9 +9,12 @@
 
 namespace {
 
+using Row = RecordingWindow::Row;
+
 struct SearchCase {
     std::string name;
     hostile::Behaviour behaviour;
+    bool answered = false;
     int runs = 1;
     // The one row the page must give, when the case expects one.
     std::optional<std::string> row_address;
@@ -24,25 +27,33 @@ std::string result_row(const std::string& address) {
 std::vector<SearchCase> search_cases() {
     std::vector<SearchCase> cases;
     for (auto& common : hostile::common_behaviours(result_row("/d/1"))) {
-        cases.push_back({common.name, common.behaviour, common.runs, std::nullopt});
+        cases.push_back(
+            {common.name, common.behaviour, common.answered, common.runs, std::nullopt});
     }
     for (const auto& link : hostile::hostile_links()) {
         cases.push_back({"row to " + link.name,
-                         hostile::always(test_site::page(result_row(link.link))), 1, link.link});
+                         hostile::always(test_site::page(result_row(link.link))), true, 1,
+                         link.link});
     }
     return cases;
 }
 
-TEST(HostileSearch, EndsWithAnAllowedStatusAndOpensNothing) {
+// A page that was answered is listed, however empty or strange; one that was
+// not read whole changes nothing but the status.
+TEST(HostileSearch, ListsOnlyWholePagesAndOpensNothing) {
     hostile::write_marker_file(result_row("/from-file"));
     const std::vector<Text> done = {gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")};
     const std::vector<Text> failed = {gbk("获取失败，请检查网络后重试")};
+    const Row old_row{"old", "/old"};
     for (const SearchCase& c : search_cases()) {
         SCOPED_TRACE(c.name);
         hostile::Server server(c.behaviour);
         RecordingWindow window;
         window.set_text(Control::编辑框1, "k");
+        window.list_set_cell(window.list_add_row(), 0, old_row.title);
+        window.list_set_cell(0, 1, old_row.address);
         ProgramState state;
+        state.current_page = 5;
         ResultSearch search(window, state, Text(server.url("")));
         const auto limit = c.runs * hostile::fetch_limit + hostile::slack;
         hostile::run_bounded(
@@ -54,28 +65,28 @@ TEST(HostileSearch, EndsWithAnAllowedStatusAndOpensNothing) {
             },
             [&] { server.stop(); });
 
-        // Every run shows one of the two sequences, one after the other.
-        const auto all = window.statuses();
-        std::size_t at = 0;
-        std::vector<Text> statuses;
+        std::vector<Text> expected;
         for (int run = 0; run < c.runs; ++run) {
-            const auto& expected = at < all.size() && all[at] == failed[0] ? failed : done;
-            statuses.assign(
-                all.begin() + static_cast<long>(std::min(at, all.size())),
-                all.begin() + static_cast<long>(std::min(at + expected.size(), all.size())));
-            EXPECT_EQ(statuses, expected) << "run " << run;
-            at += expected.size();
+            const auto& statuses = c.answered ? done : failed;
+            expected.insert(expected.end(), statuses.begin(), statuses.end());
         }
-        EXPECT_EQ(at, all.size()) << "statuses beyond the runs' own";
+        EXPECT_EQ(window.statuses(), expected);
+        EXPECT_EQ(state.current_page, c.answered ? 1 : 5);
+        const auto rows = window.rows();
+        if (!c.answered) {
+            EXPECT_EQ(rows, std::vector<Row>{old_row});
+        }
         EXPECT_TRUE(window.opened().empty());
-        for (const auto& row : window.rows()) {
+        for (const auto& row : rows) {
             EXPECT_EQ(row.address.str().find(hostile::file_marker()), std::string::npos);
             EXPECT_NE(row.address, Text("/from-file"));
+            if (c.answered) {
+                EXPECT_NE(row, old_row);
+            }
         }
         if (c.row_address) {
-            ASSERT_EQ(statuses, done);
-            ASSERT_EQ(window.rows().size(), 1U);
-            EXPECT_EQ(window.rows()[0].address, Text(*c.row_address));
+            ASSERT_EQ(rows.size(), 1U);
+            EXPECT_EQ(rows[0].address, Text(*c.row_address));
         }
     }
 }

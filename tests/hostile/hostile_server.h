@@ -41,6 +41,10 @@ using Behaviour =
 struct NamedBehaviour {
     std::string name;
     Behaviour behaviour;
+    // Whether a whole response reaches the client; otherwise the page must
+    // count as not read (never answered, cut off, or only a redirect that is
+    // not followed).
+    bool answered = false;
     // Cookies set by one request only show in the next one.
     int runs = 1;
 };

@@ -11,6 +11,9 @@ namespace {
 struct UpdateCase {
     std::string name;
     hostile::Behaviour behaviour;
+    // Whether a whole notice reaches the client; one that does not must be
+    // taken as unknown, whatever part of it came.
+    bool answered = false;
     // Whether the notice must be announced (its version is readable).
     bool announced = false;
     // The address that must be opened when announced; empty: none may be.
@@ -25,18 +28,19 @@ std::string notice(const std::string& address) {
 std::vector<UpdateCase> update_cases() {
     std::vector<UpdateCase> cases;
     for (auto& common : hostile::common_behaviours(notice("http://127.0.0.1/new.zip"))) {
-        cases.push_back({common.name, common.behaviour, false, {}, common.runs});
+        cases.push_back({common.name, common.behaviour, common.answered, false, {}, common.runs});
     }
     for (const auto& link : hostile::hostile_links()) {
         cases.push_back({"download address: " + link.name,
                          hostile::always(test_site::page(notice(link.link))),
+                         true,
                          true,
                          {},
                          1});
     }
     const std::string long_web = "http://127.0.0.1/" + std::string(100 * 1024, 'a');
     cases.push_back({"100 KB web download address",
-                     hostile::always(test_site::page(notice(long_web))), true, long_web, 1});
+                     hostile::always(test_site::page(notice(long_web))), true, true, long_web, 1});
     return cases;
 }
 
@@ -65,6 +69,9 @@ TEST(HostileUpdate, StaysSilentOrAnnouncesAndOpensOnlyAWebAddress) {
         EXPECT_TRUE(window.statuses().empty());
         const auto messages = window.messages();
         const auto handed = window.opened();
+        if (!c.answered) {
+            EXPECT_TRUE(messages.empty());
+        }
         if (messages.empty()) {
             EXPECT_FALSE(c.announced);
             EXPECT_TRUE(window.events().empty());

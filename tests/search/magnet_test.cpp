@@ -21,10 +21,8 @@ std::string detail_page(const std::string& link) {
 }
 
 class MagnetTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        site_.start();
-    }
+  protected:
+    void SetUp() override { site_.start(); }
     void serve(const std::string& path, std::string body) {
         std::lock_guard lock(pages_mutex_);
         pages_[path] = std::move(body);
@@ -47,10 +45,12 @@ protected:
 };
 
 const std::vector<Text> resolved_statuses() {
-    return {gbk("开始解析.."), gbk("开始解析..."), gbk("开始解析."), gbk("解析完毕，已经打开磁力链接")};
+    return {gbk("开始解析.."), gbk("开始解析..."), gbk("开始解析."),
+            gbk("解析完毕，已经打开磁力链接")};
 }
 const std::vector<Text> failed_statuses() {
-    return {gbk("开始解析.."), gbk("开始解析..."), gbk("开始解析."), gbk("解析失败，未找到磁力链接")};
+    return {gbk("开始解析.."), gbk("开始解析..."), gbk("开始解析."),
+            gbk("解析失败，未找到磁力链接")};
 }
 
 TEST_F(MagnetTest, OpensTheLinkBetweenTheMarkersExactly) {
@@ -95,8 +95,29 @@ TEST_F(MagnetTest, HandsNothingButAMagnetLinkToTheDesktop) {
     EXPECT_TRUE(window.opened().empty());
 }
 
+TEST_F(MagnetTest, ADetailPageNotReadWholeHandsNothingOver) {
+    // Cut right after the end marker: the part that came holds the whole link.
+    const std::string body = detail_page("magnet:?xt=urn:btih:CUT") + "<p>more</p>";
+    test_site::Reply cut = test_site::page(body);
+    cut.fault = test_site::Fault::close_mid_body;
+    cut.fault_after = body.find(magnet_end) + magnet_end.size();
+    test_site::Reply hang_up;
+    hang_up.fault = test_site::Fault::close_before_reply;
+    for (const auto& [name, reply] : {std::pair{"broken off", cut}, {"nothing read", hang_up}}) {
+        SCOPED_TRACE(name);
+        test_site::TestSite site([&reply](const Request&) { return reply; });
+        site.start();
+        RecordingWindow window;
+        resolve_magnet(window, Text(site.url("/detail")));
+        EXPECT_EQ(window.statuses(),
+                  (std::vector<Text>{gbk("开始解析.."), gbk("获取失败，请检查网络后重试")}));
+        EXPECT_TRUE(window.opened().empty());
+    }
+}
+
 TEST_F(MagnetTest, ConcurrentWorkersEachOpenTheirOwnLink) {
-    for (int i = 0; i < 8; ++i) serve("/d" + std::to_string(i), detail_page("magnet:?n=" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i)
+        serve("/d" + std::to_string(i), detail_page("magnet:?n=" + std::to_string(i)));
     RecordingWindow window;
     for (int i = 0; i < 8; ++i) {
         window.start_worker([&window](Text link) { resolve_magnet(window, link); },

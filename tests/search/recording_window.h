@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "search/window_operations.h"
@@ -78,6 +79,10 @@ public:
     }
     void start_worker(std::function<void(Text)> workflow, Text argument) override {
         std::lock_guard lock(mutex_);
+        if (hold_workers_) {
+            held_.emplace_back(std::move(workflow), std::move(argument));
+            return;
+        }
         workers_.emplace_back(std::move(workflow), std::move(argument));
     }
     void run_exclusive(const std::function<void()>& steps) override {
@@ -102,6 +107,23 @@ public:
     void during_next_wait(std::function<void()> steps) {
         std::lock_guard lock(mutex_);
         during_wait_ = std::move(steps);
+    }
+    // From now on start_worker keeps each worker instead of starting it, so
+    // that a test decides when, and in which order, they get going.
+    void hold_workers() {
+        std::lock_guard lock(mutex_);
+        hold_workers_ = true;
+    }
+    // Starts the held worker of that index (from 0, in the order they were
+    // handed over); join_workers() joins it.
+    void start_held_worker(std::size_t index) {
+        std::lock_guard lock(mutex_);
+        auto& [workflow, argument] = held_.at(index);
+        workers_.emplace_back(std::move(workflow), std::move(argument));
+    }
+    std::size_t held_workers() const {
+        std::lock_guard lock(mutex_);
+        return held_.size();
     }
     void join_workers() {
         std::vector<std::thread> workers;
@@ -144,4 +166,6 @@ private:
     std::vector<std::string> events_;
     std::function<void()> during_wait_;
     std::vector<std::thread> workers_;
+    bool hold_workers_ = false;
+    std::vector<std::pair<std::function<void(Text)>, Text>> held_;
 };

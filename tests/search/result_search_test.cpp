@@ -33,7 +33,7 @@ Reply numbered_page(const Request& request) {
 }
 
 class ResultSearchTest : public ::testing::Test {
-protected:
+  protected:
     void serve(test_site::Handler handler) {
         site_ = std::make_unique<test_site::TestSite>(std::move(handler));
         site_->start();
@@ -85,16 +85,15 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
     const std::string body = "<ul>\r\n" + anchor("/d/1", "一号") + "\r\n" +
                              anchor("/d/%E4%B8%AD", "second") +
                              "<li><a href=\"/d/x\">broken\ntitle</a></li><li>" +
-                             anchor("/d/3", "third") +
-                             "<li><a href=\"/d/4\">last</a></li></ul>";
+                             anchor("/d/3", "third") + "<li><a href=\"/d/4\">last</a></li></ul>";
     serve([body](const Request&) { return test_site::page(body); });
     state_.current_page = 7;
     window_.show_status("old");
     search_->search();
 
-    EXPECT_EQ(window_.rows(), (std::vector<Row>{{gbk("一号"), "/d/1"},
-                                                {"second", gbk("/d/中")},
-                                                {"third", "/d/3"}}));
+    EXPECT_EQ(
+        window_.rows(),
+        (std::vector<Row>{{gbk("一号"), "/d/1"}, {"second", gbk("/d/中")}, {"third", "/d/3"}}));
     EXPECT_EQ(window_.statuses(),
               (std::vector<Text>{"old", gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")}));
     EXPECT_EQ(state_.current_page, 1);
@@ -124,11 +123,10 @@ TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
     next_page(2);  // any value but 1 replaces
     EXPECT_EQ(window_.rows(), rows_of({5}));
 
-    EXPECT_EQ(targets(), (std::vector<std::string>{"/s/%E5%8A%9F%E5%A4%AB%32/1/",
-                                                   "/s/%E5%8A%9F%E5%A4%AB%32/2/",
-                                                   "/s/%E5%8A%9F%E5%A4%AB%32/3/",
-                                                   "/s/%E5%8A%9F%E5%A4%AB%32/4/",
-                                                   "/s/%E5%8A%9F%E5%A4%AB%32/5/"}));
+    EXPECT_EQ(targets(), (std::vector<std::string>{
+                             "/s/%E5%8A%9F%E5%A4%AB%32/1/", "/s/%E5%8A%9F%E5%A4%AB%32/2/",
+                             "/s/%E5%8A%9F%E5%A4%AB%32/3/", "/s/%E5%8A%9F%E5%A4%AB%32/4/",
+                             "/s/%E5%8A%9F%E5%A4%AB%32/5/"}));
     EXPECT_EQ(window_.waits(), (std::vector<int>{1000, 1000, 1000, 1000}));
     const auto statuses = window_.statuses();
     EXPECT_EQ(statuses[statuses.size() - 2], gbk("双击表项 立即解析磁力链接"));
@@ -172,6 +170,101 @@ TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
     EXPECT_EQ(state_.current_page, 2);  // the increment is taken back
     EXPECT_EQ(window_.statuses().back(), gbk("获取失败，请检查网络后重试"));
     EXPECT_EQ(window_.rows(), rows_before);
+}
+
+// The commands that fetch a result page, as the window runs them: a search,
+// or a paging command after it has raised the page.
+struct Command {
+    const char* name;
+    // -1: a search; else the paging command's `append`.
+    int append;
+};
+const Command commands[] = {{"search", -1}, {"next page", 0}, {"add next page", 1}};
+
+// Each command on a window that lists one old row at page 3, against a site
+// that answers with `reply`; gives the window and the page it ends on.
+struct CommandRun {
+    std::vector<Text> statuses;
+    std::vector<Row> rows;
+    std::int32_t current_page = 0;
+    std::vector<int> waits;
+};
+CommandRun run_command(const Command& command, const test_site::Reply& reply) {
+    test_site::TestSite site([&reply](const Request&) { return reply; });
+    site.start();
+    RecordingWindow window;
+    window.list_set_cell(window.list_add_row(), 0, "old");
+    window.list_set_cell(0, 1, "/old");
+    ProgramState state;
+    state.current_page = 3;
+    ResultSearch search(window, state, Text(site.url("")));
+    if (command.append == -1) {
+        search.search();
+    } else {
+        search.load_page(++state.current_page, command.append);
+    }
+    return {window.statuses(), window.rows(), state.current_page, window.waits()};
+}
+
+const Row old_row{"old", "/old"};
+
+TEST_F(ResultSearchTest, AnAnsweredEmptyPageIsAPageWithoutResults) {
+    test_site::Reply empty = test_site::page("");
+    ASSERT_TRUE(empty.content_length);
+    const Text hint = gbk("双击表项 立即解析磁力链接");
+    struct Expected {
+        std::vector<Text> statuses;
+        std::vector<Row> rows;
+        std::int32_t current_page;
+        std::vector<int> waits;
+    };
+    const Expected expected[] = {
+        {{gbk("获取完毕"), hint}, {}, 1, {}},
+        {{hint, gbk("现正为第（4）页")}, {}, 4, {1000}},
+        {{hint, gbk("现正为第（4）页")}, {old_row}, 4, {1000}},
+    };
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        SCOPED_TRACE(commands[i].name);
+        const CommandRun run = run_command(commands[i], empty);
+        EXPECT_EQ(run.statuses, expected[i].statuses);
+        EXPECT_EQ(run.rows, expected[i].rows);
+        EXPECT_EQ(run.current_page, expected[i].current_page);
+        EXPECT_EQ(run.waits, expected[i].waits);
+    }
+}
+
+TEST_F(ResultSearchTest, APageCutOffHalfWayChangesNothingButTheStatus) {
+    // The connection is reset right after the first of two rows: what came
+    // would list as a whole page of one row.
+    const std::string first = anchor("/d/1", "one");
+    test_site::Reply cut = test_site::page(first + anchor("/d/2", "two"));
+    cut.fault = test_site::Fault::close_mid_body;
+    cut.fault_after = first.size();
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        const CommandRun run = run_command(command, cut);
+        EXPECT_EQ(run.statuses, std::vector<Text>{gbk("获取失败，请检查网络后重试")});
+        EXPECT_EQ(run.rows, std::vector<Row>{old_row});
+        EXPECT_EQ(run.current_page, 3);
+        EXPECT_TRUE(run.waits.empty());
+    }
+}
+
+// Tickets are taken at the clicks; the workers may run in any order.
+TEST_F(ResultSearchTest, TheLaterClickWinsWhicheverSearchRunsFirst) {
+    serve([](const Request& request) { return test_site::page(anchor(request.target, "t")); });
+    const SearchTicket earlier = search_->take_ticket();
+    const SearchTicket later = search_->take_ticket();
+    window_.set_text(Control::编辑框1, "b");
+    search_->search(later);
+    window_.set_text(Control::编辑框1, "a");
+    search_->search(earlier);
+
+    EXPECT_EQ(targets(), (std::vector<std::string>{"/s/%62/1/", "/s/%61/1/"}));
+    // The page is percent-decoded before it is searched.
+    EXPECT_EQ(window_.rows(), (std::vector<Row>{{"t", "/s/b/1/"}}));
+    EXPECT_EQ(window_.statuses(),
+              (std::vector<Text>{gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")}));
 }
 
 TEST_F(ResultSearchTest, ConcurrentSearchesEndWithTheRowsOfTheLastOne) {

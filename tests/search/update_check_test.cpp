@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "recording_window.h"
 #include "test_site.h"
 #include "text/codepage.h"
@@ -54,8 +56,8 @@ TEST(UpdateCheck, AnyOtherVersionIsAnnouncedAndItsAddressOpened) {
 }
 
 TEST(UpdateCheck, TheAddressFollowsTheFirstEndMarkerOfThePage) {
-    const Outcome outcome =
-        check_against("【墨川结束】HTTPS://first.example/【墨川地址】" + notice("2.0", "http://second.example/"));
+    const Outcome outcome = check_against("【墨川结束】HTTPS://first.example/【墨川地址】" +
+                                          notice("2.0", "http://second.example/"));
     EXPECT_EQ(outcome.opened, std::vector<Text>{"HTTPS://first.example/"});
 }
 
@@ -80,6 +82,43 @@ TEST(UpdateCheck, ANoticeWithoutAVersionIsSilent) {
     site.stop();
     check_update(window, address);
     EXPECT_TRUE(window.events().empty());
+}
+
+// Part of a notice may hold a version or an address that the whole page
+// would not: the cuts here come after the markers they would give.
+TEST(UpdateCheck, ANoticeNotReadWholeOnEitherReadingCountsAsUnknown) {
+    const std::string body = notice("1.6", "http://dl.example/new");
+    const auto cut_after = [&body](const std::string& text) {
+        test_site::Reply reply = test_site::page(body);
+        reply.fault = test_site::Fault::close_mid_body;
+        reply.fault_after = body.find(text) + text.size();
+        return reply;
+    };
+    struct Case {
+        const char* name;
+        test_site::Reply first;
+        test_site::Reply second;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"first reading cut", cut_after("【墨川结束】http"), test_site::page(body), {}},
+        {"second reading cut",
+         test_site::page(body),
+         cut_after("【墨川地址】"),
+         {"message", "visible", "visible"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> readings{0};
+        test_site::TestSite site(
+            [&](const Request&) { return ++readings == 1 ? c.first : c.second; });
+        site.start();
+        RecordingWindow window;
+        check_update(window, Text(site.url("/notice")));
+        EXPECT_EQ(window.events(), c.events);
+        EXPECT_EQ(window.get_text(Control::编辑框2), Text());
+        EXPECT_TRUE(window.opened().empty());
+    }
 }
 
 TEST(UpdateCheck, TheFragmentIsNeverSent) {

@@ -1,0 +1,82 @@
+// Pages that come back empty or cut off half-way, in the real window: an
+// empty answer is a page without results, a cut-off one changes nothing but
+// the status.
+
+#include "demo_pages.h"
+#include "program_fixture.h"
+
+namespace {
+
+constexpr const char* second_page_target = "/s/%E5%8A%9F%E5%A4%AB%32/2/";
+
+class PageOutcomeTest : public ProgramFixture {
+  protected:
+    void SetUp() override {
+        start_program();
+        ASSERT_TRUE(search_and_wait());
+        ASSERT_EQ(row_count(), 20);
+        first_title = cell(0, 0);
+        last_link = cell(19, 1);
+    }
+
+    // The demo's page reset after its first `bytes` bytes.
+    test_site::Reply cut_page(int page, std::size_t bytes) const {
+        test_site::Reply reply =
+            test_site::page(demo_pages::result_page(site_root(), "功夫2", page));
+        reply.fault = test_site::Fault::close_mid_body;
+        reply.fault_after = bytes;
+        return reply;
+    }
+
+    [[nodiscard]] bool list_is_the_first_page() const {
+        return row_count() == 20 && cell(0, 0) == first_title && cell(19, 1) == last_link;
+    }
+
+    QString first_title;
+    QString last_link;
+};
+
+TEST_F(PageOutcomeTest, AnEmptyAnswerIsAPageWithoutResults) {
+    script(second_page_target, test_site::page(""));
+    click(u"按钮2");  // appends: the rows stay
+    ASSERT_TRUE(wait_for_status(ui("现正为第（2）页")));
+    EXPECT_TRUE(list_is_the_first_page());
+    EXPECT_EQ(state.current_page.load(), 2);
+
+    script(first_page_target, test_site::page(""));
+    ASSERT_TRUE(search_and_wait());
+    EXPECT_EQ(row_count(), 0);
+    EXPECT_EQ(state.current_page.load(), 1);
+}
+
+TEST_F(PageOutcomeTest, APageCutOffHalfWayLeavesTheListAndThePage) {
+    // Half of the second page: ten of its rows would list as a whole page.
+    const std::string half = demo_pages::result_page(site_root(), "功夫2", 2);
+    script(second_page_target, cut_page(2, half.size() / 2));
+    script(first_page_target, cut_page(1, half.size() / 2));
+    for (const char16_t* command : {u"按钮3", u"按钮2", u"按钮1"}) {
+        SCOPED_TRACE(QString::fromUtf16(command).toStdString());
+        operations.show_status(Text());
+        click(command);
+        ASSERT_TRUE(wait_for_status(ui("获取失败，请检查网络后重试")));
+        EXPECT_TRUE(list_is_the_first_page());
+        EXPECT_EQ(state.current_page.load(), 1);
+    }
+}
+
+TEST_F(PageOutcomeTest, ADetailPageCutOffHandsNothingOver) {
+    const std::string detail = demo_pages::page_for(site_root(), "/d/1-1.html", "1.5");
+    ASSERT_FALSE(detail.empty());
+    test_site::Reply cut = test_site::page(detail);
+    cut.fault = test_site::Fault::close_mid_body;
+    // Cut after the link's end marker: the part that came holds the link.
+    cut.fault_after = detail.find("磁力链接</a>") + std::string("磁力链接</a>").size();
+    ASSERT_LT(cut.fault_after, detail.size());
+    script("/d/1-1.html", cut);
+
+    double_click_row(0);
+    ASSERT_TRUE(wait_for_status(ui("获取失败，请检查网络后重试")));
+    EXPECT_TRUE(hand_offs().empty());
+}
+
+}  // namespace
