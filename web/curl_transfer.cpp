@@ -201,45 +201,110 @@ struct OptionSetter {
     }
 };
 
-// Where the request goes, what it says and how redirects are taken.
-void set_request_options(OptionSetter& set, const TransferRequest& request,
-                         const WebSettings& settings, const CurlList& headers,
-                         const CurlList& proxy_headers) {
+// libcurl keeps pointers to the lists, so they live until the transfer ends.
+struct HeaderLists {
+    CurlList server;
+    CurlList proxy;
+};
+
+// False when libcurl could not allocate a line.
+bool build_header_lists(const TransferRequest& request, HeaderLists& lists) {
+    bool listed = true;
+    for (const std::string& line : request.header_lines) {
+        listed = listed && append_line(lists.server, line.c_str());
+    }
+    // A header named without a value keeps libcurl from adding its own.
+    for (const char* suppressed : {"Accept:", "Expect:", "Content-Type:"}) {
+        listed = listed && append_line(lists.server, suppressed);
+    }
+    return listed && append_line(lists.proxy, "Proxy-Connection:");
+}
+
+// The callbacks that fill the result, and where libcurl writes its own words
+// for a failure.
+void prepare_callbacks(OptionSetter& set, Exchange& exchange) {
+    set(CURLOPT_ERRORBUFFER, exchange.error_buffer);
+    set(CURLOPT_HEADERFUNCTION, on_header);
+    set(CURLOPT_HEADERDATA, &exchange);
+    set(CURLOPT_WRITEFUNCTION, on_body);
+    set(CURLOPT_WRITEDATA, &exchange);
+}
+
+// The time-outs; the idle limit is ours, checked from the progress callback.
+void prepare_limits(OptionSetter& set, const WebSettings& settings, Exchange& exchange) {
+    // Transfers run on several threads at once, where libcurl's time-outs by
+    // signal (and its handler for them) are not safe.
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.transfer_timeout.count()));
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, on_progress);
+    set(CURLOPT_XFERINFODATA, &exchange);
+}
+
+void prepare_tls(OptionSetter& set, const WebSettings& settings) {
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (settings.trusted_certificates.empty()) return;
+    // libcurl copies the blob's description; the certificates themselves
+    // stay in `settings`, which outlives the transfer.
+    curl_blob trusted{const_cast<char*>(settings.trusted_certificates.data()),
+                      settings.trusted_certificates.size(), CURL_BLOB_NOCOPY};
+    set(CURLOPT_CAINFO_BLOB, &trusted);
+}
+
+// Where the request goes and how it is written on the wire.
+void prepare_target(OptionSetter& set, const TransferRequest& request) {
     set(CURLOPT_URL, request.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_HTTP_VERSION,
+        request.http_1_0 ? long{CURL_HTTP_VERSION_1_0} : long{CURL_HTTP_VERSION_1_1});
+    set(CURLOPT_PATH_AS_IS, 1L);
+}
+
+void prepare_redirects(OptionSetter& set, const TransferRequest& request,
+                       const WebSettings& settings) {
     set(CURLOPT_REDIR_PROTOCOLS_STR, request.secure_redirects_only ? "https" : "http,https");
     // A redirected HEAD upload would wait on the redirect's absent body.
     const bool head_upload = request.method == TransferMethod::head && !request.body.empty();
     set(CURLOPT_FOLLOWLOCATION, request.follow_redirects && !head_upload ? 1L : 0L);
     set(CURLOPT_MAXREDIRS, settings.max_redirects);
-    set(CURLOPT_HTTP_VERSION,
-        request.http_1_0 ? long{CURL_HTTP_VERSION_1_0} : long{CURL_HTTP_VERSION_1_1});
-    set(CURLOPT_PATH_AS_IS, 1L);
-    set(CURLOPT_HTTPHEADER, headers.get());
+}
+
+void prepare_headers(OptionSetter& set, const TransferRequest& request, const HeaderLists& lists) {
+    set(CURLOPT_HTTPHEADER, lists.server.get());
     // Separate lists: the tunnel request to a proxy carries none of the
     // server's header lines (cookies among them).
     set(CURLOPT_HEADEROPT, long{CURLHEADER_SEPARATE});
-    set(CURLOPT_PROXYHEADER, proxy_headers.get());
+    set(CURLOPT_PROXYHEADER, lists.proxy.get());
     if (!request.agent.empty()) set(CURLOPT_USERAGENT, request.agent.c_str());
+}
+
+void prepare_proxy(OptionSetter& set, const TransferRequest& request) {
     // An empty proxy switches off the proxy variables of the environment too.
     set(CURLOPT_PROXY, request.proxy.c_str());
     if (!request.proxy.empty()) set(CURLOPT_NOPROXY, "");
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+}
+
+void prepare_cookies(OptionSetter& set, const TransferRequest& request) {
     // Every transfer joins the share for its connections; only those that use
     // the cookie store switch on the cookie engine ("": in memory, no file),
     // without which libcurl neither sends nor keeps the shared cookies.
     if (CURLSH* store = cookie_store(); store != nullptr) set(CURLOPT_SHARE, store);
     if (request.use_cookie_store) set(CURLOPT_COOKIEFILE, "");
-    if (!request.user.empty() || !request.password.empty()) {
-        set(CURLOPT_USERNAME, request.user.c_str());
-        set(CURLOPT_PASSWORD, request.password.c_str());
-        // More than one method: libcurl asks the server first and answers
-        // its challenge, so the first request carries no credentials.
-        set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
-    }
 }
 
-void set_method_options(OptionSetter& set, const TransferRequest& request, Exchange& exchange) {
+void prepare_credentials(OptionSetter& set, const TransferRequest& request) {
+    if (request.user.empty() && request.password.empty()) return;
+    set(CURLOPT_USERNAME, request.user.c_str());
+    set(CURLOPT_PASSWORD, request.password.c_str());
+    // More than one method: libcurl asks the server first and answers its
+    // challenge, so the first request carries no credentials.
+    set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+}
+
+void prepare_method(OptionSetter& set, const TransferRequest& request, Exchange& exchange) {
     switch (request.method) {
         case TransferMethod::get:
             set(CURLOPT_HTTPGET, 1L);
@@ -264,59 +329,59 @@ void set_method_options(OptionSetter& set, const TransferRequest& request, Excha
     }
 }
 
-// The limits, trust, and the callbacks that fill the result.
-void set_transport_options(OptionSetter& set, const WebSettings& settings, Exchange& exchange) {
-    set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_ERRORBUFFER, exchange.error_buffer);
-    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
-    set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.transfer_timeout.count()));
-    set(CURLOPT_NOPROGRESS, 0L);
-    set(CURLOPT_XFERINFOFUNCTION, on_progress);
-    set(CURLOPT_XFERINFODATA, &exchange);
-    set(CURLOPT_HEADERFUNCTION, on_header);
-    set(CURLOPT_HEADERDATA, &exchange);
-    set(CURLOPT_WRITEFUNCTION, on_body);
-    set(CURLOPT_WRITEDATA, &exchange);
-    set(CURLOPT_SSL_VERIFYPEER, 1L);
-    set(CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_blob trusted{const_cast<char*>(settings.trusted_certificates.data()),
-                      settings.trusted_certificates.size(), CURL_BLOB_NOCOPY};
-    if (!settings.trusted_certificates.empty()) set(CURLOPT_CAINFO_BLOB, &trusted);
+// Every option `request` needs, up to the first that libcurl refuses.
+CURLcode prepare_transfer(CURL* easy, const TransferRequest& request, const WebSettings& settings,
+                          const HeaderLists& lists, Exchange& exchange) {
+    OptionSetter set{easy};
+    prepare_callbacks(set, exchange);
+    prepare_limits(set, settings, exchange);
+    prepare_tls(set, settings);
+    prepare_target(set, request);
+    prepare_redirects(set, request, settings);
+    prepare_headers(set, request, lists);
+    prepare_proxy(set, request);
+    prepare_cookies(set, request);
+    prepare_credentials(set, request);
+    prepare_method(set, request, exchange);
+    return set.error;
 }
+
+// libcurl's run of the prepared transfer; its verdict, with the end that a
+// HEAD upload's header callback forces taken as a whole answer.
+CURLcode run_prepared(CURL* easy, Exchange& exchange) {
+    CURLcode error = curl_easy_perform(easy);
+    if (exchange.ended_after_headers && error == CURLE_WRITE_ERROR) error = CURLE_OK;
+    long status = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
+        exchange.result->status = status;
+    return error;
+}
+
+// The error buffer lives in the exchange, on the stack of one transfer; the
+// handle may outlive it, so libcurl is told to forget it on every path.
+class ErrorBufferRelease {
+  public:
+    explicit ErrorBufferRelease(CURL* easy) : easy_(easy) {}
+    ErrorBufferRelease(const ErrorBufferRelease&) = delete;
+    ErrorBufferRelease& operator=(const ErrorBufferRelease&) = delete;
+    ~ErrorBufferRelease() {
+        static_cast<void>(curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, nullptr));
+    }
+
+  private:
+    CURL* easy_;
+};
 
 // The exchange itself: the options for `request`, then libcurl's run of it.
 // Gives libcurl's verdict; the callbacks fill the result through `exchange`.
 CURLcode run_exchange(CURL* easy, const TransferRequest& request, const WebSettings& settings,
                       Exchange& exchange) {
     if (easy == nullptr) return CURLE_FAILED_INIT;
-
-    CurlList headers;
-    bool listed = true;
-    for (const std::string& line : request.header_lines) {
-        listed = listed && append_line(headers, line.c_str());
-    }
-    // A header named without a value keeps libcurl from adding its own.
-    for (const char* suppressed : {"Accept:", "Expect:", "Content-Type:"}) {
-        listed = listed && append_line(headers, suppressed);
-    }
-    CurlList proxy_headers;
-    listed = listed && append_line(proxy_headers, "Proxy-Connection:");
-    if (!listed) return CURLE_OUT_OF_MEMORY;
-
-    OptionSetter set{easy};
-    set_transport_options(set, settings, exchange);
-    set_request_options(set, request, settings, headers, proxy_headers);
-    set_method_options(set, request, exchange);
-    if (set.error != CURLE_OK) return set.error;
-
-    CURLcode error = curl_easy_perform(easy);
-    if (exchange.ended_after_headers && error == CURLE_WRITE_ERROR) error = CURLE_OK;
-    long status = 0;
-    if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
-        exchange.result->status = status;
-    // The buffer dies with this transfer; the handle may outlive it.
-    static_cast<void>(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr));
-    return error;
+    HeaderLists lists;
+    if (!build_header_lists(request, lists)) return CURLE_OUT_OF_MEMORY;
+    const ErrorBufferRelease release(easy);
+    const CURLcode refused = prepare_transfer(easy, request, settings, lists, exchange);
+    return refused != CURLE_OK ? refused : run_prepared(easy, exchange);
 }
 
 }  // namespace
