@@ -9,7 +9,9 @@ namespace {
 
 constexpr unsigned char full_width_space_lead = 0xA1;
 
-constexpr char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+constexpr char fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 bool equal_folded(const char* a, const char* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -36,7 +38,8 @@ Text map_ascii(const Text& text, char from_first, char from_last, int shift) {
     std::string out(text.view());
     // The trail byte of a double-byte character may look like a letter; it
     // is stepped over with its lead byte.
-    for (std::size_t at = 0; at < out.size(); at += gbk_scan::step(static_cast<unsigned char>(out[at]))) {
+    for (std::size_t at = 0; at < out.size();
+         at += gbk_scan::step(static_cast<unsigned char>(out[at]))) {
         char& c = out[at];
         if (c >= from_first && c <= from_last) c = static_cast<char>(c + shift);
     }
@@ -54,7 +57,8 @@ std::size_t find(std::string_view text, std::string_view what, std::size_t from,
     const std::size_t last_start = text.size() - what.size();
 
     if (ignore_case) {
-        for (std::size_t at = from; at <= last_start; at += gbk_scan::step(static_cast<unsigned char>(text[at]))) {
+        for (std::size_t at = from; at <= last_start;
+             at += gbk_scan::step(static_cast<unsigned char>(text[at]))) {
             if (equal_folded(text.data() + at, what.data(), what.size())) return at;
         }
         return npos;
@@ -66,10 +70,12 @@ std::size_t find(std::string_view text, std::string_view what, std::size_t from,
     std::size_t candidate_from = from;
     const char first = what.front();
     while (candidate_from <= last_start) {
-        const void* hit = std::memchr(text.data() + candidate_from, first, last_start - candidate_from + 1);
+        const void* hit =
+            std::memchr(text.data() + candidate_from, first, last_start - candidate_from + 1);
         if (!hit) return npos;
         const std::size_t candidate = static_cast<const char*>(hit) - text.data();
-        while (boundary < candidate) boundary += gbk_scan::step(static_cast<unsigned char>(text[boundary]));
+        while (boundary < candidate)
+            boundary += gbk_scan::step(static_cast<unsigned char>(text[boundary]));
         if (boundary == candidate &&
             std::memcmp(text.data() + candidate, what.data(), what.size()) == 0) {
             return candidate;
@@ -152,7 +158,8 @@ Text right(const Text& text, int n) {
 Text middle(const Text& text, int start, int n) {
     const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
     if (from >= text.size() || n == 0) return {};
-    return Text(n < 0 ? text.view().substr(from) : text.view().substr(from, static_cast<std::size_t>(n)));
+    return Text(n < 0 ? text.view().substr(from)
+                      : text.view().substr(from, static_cast<std::size_t>(n)));
 }
 
 Text trim(const Text& text) {
@@ -231,7 +238,8 @@ int to_int(const Text& text) {
         value = std::min(value * 10 + digit, static_cast<long long>(INT_MAX) + 1);
     }
     if (negative) value = -value;
-    return static_cast<int>(std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+    return static_cast<int>(
+        std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
 
 Text from_int(long long value) { return Text(std::to_string(value)); }
