@@ -7,7 +7,7 @@
 #include "text/text_ops.h"
 #include "web/http_request.h"
 
-bool is_magnet_link(const Text& address) { return to_lower(left(address, 7)) == Text("magnet:"); }
+bool is_magnet_link(const Text& address) { return starts_with_ignoring_case(address, "magnet:"); }
 
 void resolve_magnet(WindowOperations& window, const Text& link) {
     const WorkflowTexts& texts = workflow_texts();

@@ -204,6 +204,14 @@ Text remove_spaces(const Text& text) {
 Text to_lower(const Text& text) { return map_ascii(text, 'A', 'Z', 'a' - 'A'); }
 Text to_upper(const Text& text) { return map_ascii(text, 'a', 'z', 'A' - 'a'); }
 
+bool equal_ignoring_case(const Text& a, const Text& b) {
+    return a.size() == b.size() && to_lower(a) == to_lower(b);
+}
+
+bool starts_with_ignoring_case(const Text& text, const Text& prefix) {
+    return equal_ignoring_case(left(text, static_cast<int>(prefix.size())), prefix);
+}
+
 int to_int(const Text& text) {
     const std::string_view s = text.view();
     std::size_t at = 0;

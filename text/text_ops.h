@@ -42,6 +42,11 @@
 [[nodiscard]] Text to_lower(const Text& text);
 [[nodiscard]] Text to_upper(const Text& text);
 
+// Comparisons that fold ASCII letters only, character by character: a trail
+// byte that looks like a letter is compared as it stands.
+[[nodiscard]] bool equal_ignoring_case(const Text& a, const Text& b);
+[[nodiscard]] bool starts_with_ignoring_case(const Text& text, const Text& prefix);
+
 // The leading decimal digits after blanks and an optional sign (full-width
 // digits count too), clamped to the 32-bit range; 0 when there are none.
 [[nodiscard]] int to_int(const Text& text);

@@ -18,7 +18,7 @@ constexpr const char* default_agent = "Mozilla/4.0 (compatible; MSIE 9.0; Window
 Text agent_text(const Text& headers) {
     for (const Text& line : split(headers, "\r\n")) {
         const int colon = find(line, ":");
-        if (colon > 1 && to_lower(left(line, colon - 1)) == Text("user-agent")) {
+        if (colon > 1 && equal_ignoring_case(left(line, colon - 1), "user-agent")) {
             return header_value(line);
         }
     }

@@ -1,7 +1,6 @@
 #include "web/url_parts.h"
 
 #include <algorithm>
-#include <string>
 #include <string_view>
 
 #include "text/text_ops.h"
@@ -48,22 +47,10 @@ Authority split_authority(std::string_view url) {
     return parts;
 }
 
-// ASCII letters to lower case, stepping over GBK characters: a trail byte in
-// "A".."Z" belongs to its character and stays.
-Text host_to_lower(std::string_view host) {
-    std::string lower(host);
-    for (std::size_t at = 0; at < lower.size();) {
-        const auto lead = static_cast<unsigned char>(lower[at]);
-        if (lead >= 'A' && lead <= 'Z') lower[at] = static_cast<char>(lead - 'A' + 'a');
-        at += lead >= 0x80 ? 2 : 1;
-    }
-    return Text(std::move(lower));
-}
-
 }  // namespace
 
 Text url_host(const Text& url, bool keep_port) {
-    const Text host_port = host_to_lower(split_authority(url.view()).host_port);
+    const Text host_port = to_lower(Text(split_authority(url.view()).host_port));
     if (keep_port) return host_port;
     const int colon = find(host_port, ":");
     return colon == -1 ? host_port : left(host_port, colon - 1);
@@ -95,4 +82,4 @@ Text url_password(const Text& url) {
     return colon == -1 ? Text() : middle(user_info, colon + 1);
 }
 
-bool is_secure_address(const Text& url) { return to_lower(left(url, 5)) == Text("https"); }
+bool is_secure_address(const Text& url) { return starts_with_ignoring_case(url, "https"); }

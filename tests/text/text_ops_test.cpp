@@ -93,6 +93,31 @@ TEST(TextCase, ChangesAsciiLettersOnly) {
     EXPECT_EQ(to_lower("\x81\x41Z"), Text("\x81\x41z"));  // 81 41 is one character
 }
 
+TEST(TextCase, ComparesWithAsciiLettersFolded) {
+    struct Case {
+        const char* name;
+        Text text;
+        Text other;
+        bool equal;
+        bool starts_with;
+    };
+    const std::vector<Case> cases = {
+        {"letters in either case", "HtTpS://x", "https://x", true, true},
+        {"prefix only", "MAGNET:?xt", "magnet:", false, true},
+        {"longer than the text", "http", "https", false, false},
+        {"other letters", "ftp://", "http", false, false},
+        {"empty prefix", "abc", "", false, true},
+        {"empty texts", "", "", true, true},
+        // 81 41 and 81 61 are two different characters, not A and a.
+        {"trail bytes are not folded", "\x81\x41", "\x81\x61", false, false},
+        {"bytes above ASCII are not folded", "\xC1", "\xE1", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(equal_ignoring_case(c.text, c.other), c.equal) << c.name;
+        EXPECT_EQ(starts_with_ignoring_case(c.text, c.other), c.starts_with) << c.name;
+    }
+}
+
 TEST(TextIntegers, ReadsLeadingDigits) {
     const std::vector<std::pair<Text, int>> cases = {
         {"8080", 8080},
@@ -100,7 +125,9 @@ TEST(TextIntegers, ReadsLeadingDigits) {
         {"+7", 7},
         {"abc", 0},
         {"", 0},
-        {"\xA3\xB1\xA3\xB2" "3", 123},  // full-width 1 and 2
+        {"\xA3\xB1\xA3\xB2"
+         "3",
+         123},  // full-width 1 and 2
         {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
     };
