@@ -37,13 +37,3 @@ void create_cookie_store() {
 }
 
 CURLSH* cookie_store() { return store; }
-
-void clear_cookie_store() {
-    if (store == nullptr) return;
-    CurlEasy easy(curl_easy_init());
-    if (!easy) return;
-    // A handle joined to the share reaches the shared jar itself.
-    if (curl_easy_setopt(easy.get(), CURLOPT_SHARE, store) == CURLE_OK) {
-        curl_easy_setopt(easy.get(), CURLOPT_COOKIELIST, "ALL");
-    }
-}

@@ -12,8 +12,5 @@
 // libcurl could not make it. init_web() creates it; call that first.
 [[nodiscard]] CURLSH* cookie_store();
 
-// Forgets every stored cookie (a fresh start for tests, say).
-void clear_cookie_store();
-
 // Creates the store; called once, by init_web().
 void create_cookie_store();

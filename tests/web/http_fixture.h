@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "cookie_store_reset.h"
 #include "test_site.h"
 #include "text/text.h"
 #include "text_printer.h"
-#include "web/cookie_store.h"
 #include "web/curl_session.h"
 
 // Puts short limits and trust in the test certificate in force for each test,
