@@ -78,13 +78,13 @@ struct Memory {
 [[nodiscard]] Memory read_memory();
 void reset_peak_memory();
 
+// The last of `statuses` for a table row, as UTF-8; "no status" when none.
+[[nodiscard]] std::string last_status(const std::vector<Text>& statuses);
+
 // Runs `call` on a thread of its own, then checks it returned within `limit`
 // (else runs `release` to end the hang) and that the peak resident memory
 // grew by at most memory_bound; prints one table row with the outcome that
 // `call` describes.
-// The last of `statuses` for a table row, as UTF-8; "no status" when none.
-[[nodiscard]] std::string last_status(const std::vector<Text>& statuses);
-
 void run_bounded(const std::string& table, const std::string& name, std::chrono::seconds limit,
                  const std::function<std::string()>& call, const std::function<void()>& release);
 
