@@ -7,6 +7,7 @@
 
 #include "web/cookie_store.h"
 #include "web/transfer_report.h"
+#include "web/url_parts.h"
 
 namespace {
 
@@ -177,9 +178,9 @@ std::string escape_request_bytes(std::string_view text, bool escape_space) {
     return escaped;
 }
 
-std::string transfer_url(bool secure, const Text& host, int port, const Text& path) {
-    return (secure ? "https://" : "http://") + host.str() + ":" + std::to_string(port) +
-           escape_request_bytes(path.view(), true);
+std::string transfer_url(const Text& address) {
+    return (is_secure_address(address) ? "https://" : "http://") + url_host(address).str() + ":" +
+           std::to_string(url_port(address)) + escape_request_bytes(url_path(address).view(), true);
 }
 
 CurlEasy new_easy_handle() {

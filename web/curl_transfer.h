@@ -68,9 +68,9 @@ struct TransferResult {
 // line without ending it.
 [[nodiscard]] std::string escape_request_bytes(std::string_view text, bool escape_space);
 
-// The address libcurl is given for a host, port and path, the path escaped
-// with spaces.
-[[nodiscard]] std::string transfer_url(bool secure, const Text& host, int port, const Text& path);
+// The address libcurl is given for `address`: scheme, host, port and path as
+// url_parts.h reads them, the path escaped with spaces.
+[[nodiscard]] std::string transfer_url(const Text& address);
 
 // A fresh easy handle, null when libcurl cannot make one.
 [[nodiscard]] CurlEasy new_easy_handle();

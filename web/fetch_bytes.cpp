@@ -23,7 +23,7 @@ BytesPage fetch_bytes_page(const Text& url) {
 
     TransferRequest request;
     const bool secure = is_secure_address(address);
-    request.url = transfer_url(secure, url_host(address), url_port(address), url_path(address));
+    request.url = transfer_url(address);
     // What came over TLS must not be swapped for what anyone on the way can
     // write.
     request.secure_redirects_only = secure;

@@ -79,48 +79,74 @@ TransferMethod transfer_method(int method) {
     }
 }
 
-// http_request with the whole result of its transfer.
-TransferResult run_request(const Text& url, int method, const Text& post_text, Text* cookies,
-                           Text* received_cookies, Text* headers, Text* received_headers,
-                           bool no_redirect, Bytes* post_bytes, const Text& proxy) {
-    if (method < 0 || method > 2) method = 0;
-    const bool secure = is_secure_address(url);
-    const Text caller_headers = headers != nullptr ? *headers : Text();
-    const Text agent = agent_text(caller_headers);
+// http_request's arguments by name: its signature is fixed, so it only fills
+// these in. The pointers are the caller's in/out variables, null when left
+// out.
+struct RequestArguments {
+    Text url{};
+    int method = 0;
+    Text post_text{};
+    Text* cookies = nullptr;
+    Text* received_cookies = nullptr;
+    Text* headers = nullptr;
+    Text* received_headers = nullptr;
+    bool no_redirect = false;
+    Bytes* post_bytes = nullptr;
+    Text proxy{};
+};
 
+// What POST and HEAD send: the caller's bytes, filled from the text when
+// empty (the caller sees them filled).
+Bytes request_body(const RequestArguments& call) {
+    Bytes own_body;
+    Bytes& body = call.post_bytes != nullptr ? *call.post_bytes : own_body;
+    if (body.empty()) body = call.post_text.to_bytes();
+    return body;
+}
+
+// The exchange to run for `call`: `caller_headers` as given, `composed` with
+// the default lines added.
+TransferRequest transfer_request(const RequestArguments& call, const Text& caller_headers,
+                                 const Text& composed) {
+    TransferRequest request;
+    request.url = transfer_url(call.url);
+    request.method = transfer_method(call.method);
+    if (request.method != TransferMethod::get) request.body = request_body(call);
+    request.header_lines = transfer_header_lines(composed);
+    request.agent = agent_text(caller_headers).str();
+    request.use_cookie_store = call.cookies == nullptr;
+    request.follow_redirects = !call.no_redirect;
+    // A secure request may be redirected to secure addresses only.
+    request.secure_redirects_only = is_secure_address(call.url);
+    request.proxy = call.proxy.str();
+    return request;
+}
+
+// The final response's header lines and cookies, into the variables the
+// caller gave for them.
+void hand_back_response(const RequestArguments& call, std::string raw_headers) {
+    const Text response_headers =
+        replace_all(Text(std::move(raw_headers)), "Set-Cookie", "Set-Cookie", true);
+    Text collected = collect_cookies(response_headers);
+    if (call.cookies != nullptr) static_cast<void>(merge_cookies(*call.cookies, collected));
+    if (call.received_headers != nullptr) *call.received_headers = response_headers;
+    if (call.received_cookies != nullptr) *call.received_cookies = collected;
+}
+
+// http_request with the whole result of its transfer.
+TransferResult run_request(const RequestArguments& call) {
     const auto settings = web_settings();
     CurlEasy easy = new_easy_handle();
     if (!easy) return {};
 
-    const Text composed = compose_headers(caller_headers, url, cookies);
-    if (headers != nullptr) *headers = composed;
+    const Text caller_headers = call.headers != nullptr ? *call.headers : Text();
+    const Text composed = compose_headers(caller_headers, call.url, call.cookies);
+    if (call.headers != nullptr) *call.headers = composed;
 
-    TransferRequest request;
-    request.url = transfer_url(secure, url_host(url), url_port(url), url_path(url));
-    request.method = transfer_method(method);
-    if (method != 0) {
-        Bytes own_body;
-        Bytes& body = post_bytes != nullptr ? *post_bytes : own_body;
-        if (body.empty()) body = post_text.to_bytes();
-        request.body = body;
-    }
-    request.header_lines = transfer_header_lines(composed);
-    request.agent = agent.str();
-    request.use_cookie_store = cookies == nullptr;
-    request.follow_redirects = !no_redirect;
-    // A secure request may be redirected to secure addresses only.
-    request.secure_redirects_only = secure;
-    request.proxy = proxy.str();
-
-    TransferResult result = perform_transfer(easy.get(), request, *settings);
+    TransferResult result =
+        perform_transfer(easy.get(), transfer_request(call, caller_headers, composed), *settings);
     easy.reset();
-
-    const Text response_headers =
-        replace_all(Text(std::move(result.raw_headers)), "Set-Cookie", "Set-Cookie", true);
-    Text collected = collect_cookies(response_headers);
-    if (cookies != nullptr) static_cast<void>(merge_cookies(*cookies, collected));
-    if (received_headers != nullptr) *received_headers = response_headers;
-    if (received_cookies != nullptr) *received_cookies = collected;
+    hand_back_response(call, std::move(result.raw_headers));
     return result;
 }
 
@@ -129,14 +155,21 @@ TransferResult run_request(const Text& url, int method, const Text& post_text, T
 Bytes http_request(const Text& url, int method, const Text& post_text, Text* cookies,
                    Text* received_cookies, Text* headers, Text* received_headers, bool no_redirect,
                    Bytes* post_bytes, const Text& proxy) {
-    return run_request(url, method, post_text, cookies, received_cookies, headers, received_headers,
-                       no_redirect, post_bytes, proxy)
+    return run_request({.url = url,
+                        .method = method,
+                        .post_text = post_text,
+                        .cookies = cookies,
+                        .received_cookies = received_cookies,
+                        .headers = headers,
+                        .received_headers = received_headers,
+                        .no_redirect = no_redirect,
+                        .post_bytes = post_bytes,
+                        .proxy = proxy})
         .body;
 }
 
 Page fetch_page(const Text& url) {
-    TransferResult result =
-        run_request(url, 0, {}, nullptr, nullptr, nullptr, nullptr, false, nullptr, {});
+    TransferResult result = run_request({.url = url});
     return {Text(std::move(result.body.storage())), result.outcome};
 }
 
