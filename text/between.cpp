@@ -3,20 +3,15 @@
 #include "text/codepage.h"
 #include "text/text_ops.h"
 
-namespace {
-
-// Markers may write a double quote as "#引号".
-Text expand_quotes(const Text& marker) {
+Text expand_quote_words(const Text& text) {
     static const Text quote_word = gbk("#引号");
-    return replace_all(marker, quote_word, "\"");
+    return replace_all(text, quote_word, "\"");
 }
-
-}  // namespace
 
 Text text_between(const Text& text, const Text& start_marker, const Text& end_marker, int from,
                   bool ignore_case) {
-    const Text start = expand_quotes(start_marker);
-    const Text end = expand_quotes(end_marker);
+    const Text start = expand_quote_words(start_marker);
+    const Text end = expand_quote_words(end_marker);
 
     int s = find(text, start, from < 2 ? 1 : from, ignore_case);
     if (s != -1) s += static_cast<int>(start.size());

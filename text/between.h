@@ -8,3 +8,7 @@
 // marker, "#引号" stands for a double quote.
 [[nodiscard]] Text text_between(const Text& text, const Text& start_marker, const Text& end_marker,
                                 int from = 0, bool ignore_case = false);
+
+// `text` with every "#引号" written as a double quote: how a marker, or a
+// pattern of the regular-expression object, may hold one.
+[[nodiscard]] Text expand_quote_words(const Text& text);
