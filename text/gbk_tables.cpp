@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "text/ascii_scan.h"
+#include "text/percent_escape.h"
 
 namespace gbk_tables {
 namespace {
@@ -117,32 +121,149 @@ const Tables& tables() {
     return instance;
 }
 
-constexpr std::uint64_t high_bits = 0x8080808080808080u;
-
-// Copies the ASCII bytes at `in` eight at a time, as far as a whole word of
-// them reaches; both pointers move past what was copied.
-template <typename Unit>
-void copy_ascii_words(const unsigned char*& in, const unsigned char* end, Unit*& out) {
-    while (end - in >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, in, sizeof word);
-        if (word & high_bits) return;
-        for (int i = 0; i < 8; ++i) out[i] = static_cast<Unit>(in[i]);
-        in += 8;
-        out += 8;
-    }
+const unsigned char* bytes_of(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
 }
 
 // The GBK bytes of a character above ASCII; false when the table lacks it.
+// Two bytes are always written, so `out` needs room for two.
 bool put_gbk(const Tables& tables, unsigned unit, char*& out) {
     const std::uint16_t bytes = tables.bytes_of_unit[unit];
     if (bytes == 0) return false;
-    if (bytes > 0xFF) *out++ = static_cast<char>(bytes >> 8);
-    *out++ = static_cast<char>(bytes & 0xFF);
+    const bool pair = bytes > 0xFF;
+    out[0] = static_cast<char>(pair ? bytes >> 8 : bytes);
+    out[1] = static_cast<char>(bytes);
+    out += pair ? 2 : 1;
     return true;
 }
 
-bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool continuation(int byte) { return byte >= 0 && (byte & 0xC0) == 0x80; }
+
+// The code point of the character that `lead` starts, its other bytes read
+// with `next`; 0 when it is malformed or beyond the Basic Multilingual Plane
+// (U+0000 is ASCII and never gets here).
+template <typename Next>
+unsigned read_code_point(unsigned lead, Next next) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        const int second = next();
+        return continuation(second) ? (lead & 0x1Fu) << 6 | (second & 0x3Fu) : 0;
+    }
+    if (lead < 0xE0 || lead > 0xEF) return 0;
+    const int second = next();
+    if (!continuation(second) || (lead == 0xE0 && second < 0xA0) ||
+        (lead == 0xED && second > 0x9F)) {
+        return 0;
+    }
+    const int third = next();
+    if (!continuation(third)) return 0;
+    return (lead & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+}
+
+// Three bytes of UTF-8 as one number, the first byte lowest, read in one
+// look: the code point of the character they make, 0 for anything else and
+// for the overlong forms. A surrogate is let through: the tables hold none,
+// so it fails there.
+unsigned three_byte_code_point(std::uint32_t bytes) {
+    if ((bytes & 0xC0C0F0u) != 0x8080E0u) return 0;
+    const unsigned code_point =
+        (bytes & 0x0Fu) << 12 | (bytes >> 2 & 0xFC0u) | (bytes >> 16 & 0x3Fu);
+    return code_point >= 0x800 ? code_point : 0;
+}
+
+// Four bytes from `at` on as one number, the first byte lowest.
+std::uint32_t four_bytes(const unsigned char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = word >> 24 | (word >> 8 & 0xFF00u) | (word << 8 & 0xFF0000u) | word << 24;
+    }
+    return word;
+}
+
+// A character of three UTF-8 bytes as they stand at `in`, which is how
+// Chinese comes, moving past it; 0, not moving, for anything else. One that
+// ends the text is left to the byte-by-byte reading.
+unsigned raw_three_byte_character(const unsigned char*& in, const unsigned char* end) {
+    if (end - in < 4) return 0;
+    const unsigned code_point = three_byte_code_point(four_bytes(in));
+    if (code_point != 0) in += 3;
+    return code_point;
+}
+
+// How the bytes of UTF-8 are read from a text. `next` gives the byte at `in`
+// and moves past it, or gives -1 at the end; `stop` is the one byte below
+// 0x80 that a plain run must not take; `three_byte_character` reads the
+// common Chinese character in one go, as raw_three_byte_character does.
+struct RawBytes {
+    static constexpr unsigned char stop = ascii_scan::no_stop;
+    static int next(const unsigned char*& in, const unsigned char* end) {
+        return in < end ? *in++ : -1;
+    }
+    static unsigned three_byte_character(const unsigned char*& in, const unsigned char* end) {
+        return raw_three_byte_character(in, end);
+    }
+};
+
+// As url_decode gives them: an escape gives its byte, a decoded zero byte
+// gives nothing, a "%" that starts no escape gives itself.
+struct PercentEncodedBytes {
+    static constexpr unsigned char stop = '%';
+    static int next(const unsigned char*& in, const unsigned char* end) {
+        while (in < end) {
+            if (*in != '%') return *in++;
+            const int byte = percent_escape::escaped_byte(in, end);
+            if (byte < 0) {
+                ++in;
+                return '%';
+            }
+            in += percent_escape::escape_length;
+            if (byte != 0) return byte;
+        }
+        return -1;
+    }
+    // Raw, or as three escapes ("%E5%8A%9F"), as the addresses in pages are.
+    static unsigned three_byte_character(const unsigned char*& in, const unsigned char* end) {
+        if (const unsigned code_point = raw_three_byte_character(in, end)) return code_point;
+        constexpr std::ptrdiff_t length = 3 * percent_escape::escape_length;
+        if (end - in < length || in[0] != '%' || in[3] != '%' || in[6] != '%') return 0;
+        const int first = percent_escape::escaped_byte(in, end);
+        const int second = percent_escape::escaped_byte(in + 3, end);
+        const int third = percent_escape::escaped_byte(in + 6, end);
+        if ((first | second | third) < 0) return 0;
+        const unsigned code_point =
+            three_byte_code_point(static_cast<std::uint32_t>(first | second << 8 | third << 16));
+        if (code_point != 0) in += length;
+        return code_point;
+    }
+};
+
+// UTF-8 from `source` to GBK: runs of plain ASCII as blocks, every other
+// character through the tables. No character gives more GBK bytes than the
+// source bytes it is read from, so `out` needs no more room than the source.
+template <typename Source>
+bool utf8_source_to_gbk(const Tables& table, std::string_view text, std::string& out) {
+    out.resize(text.size());
+    char* target = out.data();
+    const unsigned char* in = bytes_of(text);
+    const unsigned char* const end = in + text.size();
+    for (;;) {
+        ascii_scan::copy_plain(in, end, target, Source::stop);
+        while (const unsigned code_point = Source::three_byte_character(in, end)) {
+            if (!put_gbk(table, code_point, target)) return false;
+        }
+        const int byte = Source::next(in, end);
+        if (byte < 0) break;
+        if (byte < 0x80) {
+            *target++ = static_cast<char>(byte);
+            continue;
+        }
+        const unsigned code_point =
+            read_code_point(static_cast<unsigned>(byte), [&] { return Source::next(in, end); });
+        if (code_point == 0 || !put_gbk(table, code_point, target)) return false;
+    }
+    out.resize(static_cast<std::size_t>(target - out.data()));
+    return true;
+}
 
 // The precomposed GBK character for `base` followed by `mark`; 0 for none.
 char16_t composite_of(const Tables& tables, char16_t base, char16_t mark) {
@@ -160,22 +281,18 @@ bool gbk_to_units(std::string_view gbk, std::u16string& out) {
     if (!table.usable) return false;
     out.resize(gbk.size());  // never more units than bytes
     char16_t* target = out.data();
-    const auto* in = reinterpret_cast<const unsigned char*>(gbk.data());
-    const auto* end = in + gbk.size();
+    const unsigned char* in = bytes_of(gbk);
+    const unsigned char* end = in + gbk.size();
     while (in < end) {
-        copy_ascii_words(in, end, target);
-        if (in == end) break;
-        const unsigned byte = *in;
-        if (byte < 0x80) {
-            *target++ = static_cast<char16_t>(byte);
-            ++in;
-            continue;
+        ascii_scan::widen_plain(in, end, target);
+        // Chinese text comes as runs of pairs.
+        while (in < end && *in >= 0x80) {
+            if (end - in < 2) return false;
+            const char16_t unit = table.unit_of_pair[*in << 8 | in[1]];
+            if (unit == 0) return false;
+            *target++ = unit;
+            in += 2;
         }
-        if (end - in < 2) return false;
-        const char16_t unit = table.unit_of_pair[byte << 8 | in[1]];
-        if (unit == 0) return false;
-        *target++ = unit;
-        in += 2;
     }
     out.resize(static_cast<std::size_t>(target - out.data()));
     return true;
@@ -186,11 +303,13 @@ bool units_to_gbk(std::u16string_view units, std::string& out) {
     if (!table.usable) return false;
     out.resize(units.size() * 2);
     char* target = out.data();
-    for (const char16_t unit : units) {
-        if (unit < 0x80) {
-            *target++ = static_cast<char>(unit);
-        } else if (!put_gbk(table, unit, target)) {
-            return false;
+    const char16_t* in = units.data();
+    const char16_t* const end = in + units.size();
+    while (in < end) {
+        ascii_scan::narrow_plain(in, end, target);
+        while (in < end && *in >= 0x80) {
+            if (!put_gbk(table, *in, target)) return false;
+            ++in;
         }
     }
     out.resize(static_cast<std::size_t>(target - out.data()));
@@ -199,37 +318,12 @@ bool units_to_gbk(std::u16string_view units, std::string& out) {
 
 bool utf8_to_gbk(std::string_view utf8, std::string& out) {
     const Tables& table = tables();
-    if (!table.usable) return false;
-    // A character of two or three UTF-8 bytes gives at most two GBK bytes.
-    out.resize(utf8.size());
-    char* target = out.data();
-    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* end = in + utf8.size();
-    while (in < end) {
-        copy_ascii_words(in, end, target);
-        if (in == end) break;
-        const unsigned byte = *in;
-        unsigned code_point;
-        if (byte < 0x80) {
-            *target++ = static_cast<char>(byte);
-            ++in;
-            continue;
-        }
-        if (byte >= 0xC2 && byte <= 0xDF && end - in >= 2 && continuation(in[1])) {
-            code_point = (byte & 0x1Fu) << 6 | (in[1] & 0x3Fu);
-            in += 2;
-        } else if (byte >= 0xE0 && byte <= 0xEF && end - in >= 3 && continuation(in[1]) &&
-                   continuation(in[2]) && !(byte == 0xE0 && in[1] < 0xA0) &&
-                   !(byte == 0xED && in[1] > 0x9F)) {
-            code_point = (byte & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu);
-            in += 3;
-        } else {
-            return false;  // malformed, or beyond the Basic Multilingual Plane
-        }
-        if (!put_gbk(table, code_point, target)) return false;
-    }
-    out.resize(static_cast<std::size_t>(target - out.data()));
-    return true;
+    return table.usable && utf8_source_to_gbk<RawBytes>(table, utf8, out);
+}
+
+bool percent_utf8_to_gbk(std::string_view encoded, std::string& out) {
+    const Tables& table = tables();
+    return table.usable && utf8_source_to_gbk<PercentEncodedBytes>(table, encoded, out);
 }
 
 bool compose(std::u16string_view units, std::u16string& out) {

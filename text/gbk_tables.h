@@ -15,6 +15,8 @@ namespace gbk_tables {
 [[nodiscard]] bool gbk_to_units(std::string_view gbk, std::u16string& out);
 [[nodiscard]] bool units_to_gbk(std::u16string_view units, std::string& out);
 [[nodiscard]] bool utf8_to_gbk(std::string_view utf8, std::string& out);
+// utf8_to_gbk of what url_decode makes of `encoded`, in one pass.
+[[nodiscard]] bool percent_utf8_to_gbk(std::string_view encoded, std::string& out);
 
 // A character followed by combining marks becomes the precomposed character
 // that GBK holds for it, mark by mark, as far as GBK has one (u + U+0308 +

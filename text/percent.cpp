@@ -4,6 +4,8 @@
 #include <string>
 
 #include "text/codepage.h"
+#include "text/gbk_tables.h"
+#include "text/percent_escape.h"
 
 namespace {
 
@@ -14,11 +16,30 @@ constexpr bool is_safe(unsigned char byte) {
            (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
 }
 
-constexpr int hex_value(unsigned char byte) {
-    if (byte >= '0' && byte <= '9') return byte - '0';
-    if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
-    if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
-    return -1;
+std::string percent_decoded(std::string_view source) {
+    const auto* in = reinterpret_cast<const unsigned char*>(source.data());
+    const auto* end = in + source.size();
+    std::string out;
+    out.reserve(source.size());
+    while (in < end) {
+        const void* percent = std::memchr(in, '%', static_cast<std::size_t>(end - in));
+        const auto* next = percent ? static_cast<const unsigned char*>(percent) : end;
+        out.append(reinterpret_cast<const char*>(in), static_cast<std::size_t>(next - in));
+        in = next;
+        if (in == end) break;
+
+        // Only "%" with two hexadecimal digits is an escape: a stray "%" in a
+        // page stays as it is instead of eating the two bytes after it.
+        const int byte = percent_escape::escaped_byte(in, end);
+        if (byte < 0) {
+            out += '%';
+            in += 1;
+            continue;
+        }
+        if (byte != 0) out += static_cast<char>(byte);
+        in += percent_escape::escape_length;
+    }
+    return out;
 }
 
 }  // namespace
@@ -42,31 +63,10 @@ Text url_encode(const Text& text, bool keep_safe, bool utf8) {
 }
 
 Text url_decode(const Text& text, bool to_gbk) {
-    const std::string_view source = text.view();
-    std::string out;
-    out.reserve(source.size());
-    std::size_t at = 0;
-    while (at < source.size()) {
-        const void* percent = std::memchr(source.data() + at, '%', source.size() - at);
-        const std::size_t next =
-            percent ? static_cast<std::size_t>(static_cast<const char*>(percent) - source.data())
-                    : source.size();
-        out.append(source, at, next - at);
-        at = next;
-        if (at == source.size()) break;
-
-        // Only "%" with two hexadecimal digits is an escape: a stray "%" in a
-        // page stays as it is instead of eating the two bytes after it.
-        const int high = at + 1 < source.size() ? hex_value(source[at + 1]) : -1;
-        const int low = at + 2 < source.size() ? hex_value(source[at + 2]) : -1;
-        if (high < 0 || low < 0) {
-            out += '%';
-            at += 1;
-            continue;
-        }
-        if (const int byte = high * 16 + low; byte != 0) out += static_cast<char>(byte);
-        at += 3;
-    }
-    Text decoded(std::move(out));
-    return to_gbk ? utf8_to_gbk(decoded) : decoded;
+    if (!to_gbk) return Text(percent_decoded(text.view()));
+    // Pages are read in one pass; only a page with malformed UTF-8 or a
+    // character that the tables lack takes the two steps through ICU.
+    std::string gbk;
+    if (gbk_tables::percent_utf8_to_gbk(text.view(), gbk)) return Text(std::move(gbk));
+    return utf8_to_gbk(Text(percent_decoded(text.view())));
 }

@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Decoding never grows a text: each byte or escape gives at most one byte.
     fuzz_require(url_decode(text).size() <= text.size(), "decoding does not grow the text");
-    (void)url_decode(text, true);
+    // Converting on the way reads as decoding first and converting after.
+    fuzz_require(url_decode(text, true) == utf8_to_gbk(url_decode(text)),
+                 "decoding to GBK is decoding, then UTF-8 to GBK");
 
     // Through UTF-8 only texts that GBK -> UTF-8 -> GBK keeps can come back.
     if (utf8_to_gbk(gbk_to_utf8(text)) == text) {

@@ -198,6 +198,40 @@ TEST(CodePageTables, InputsOutsideTheTablesConvertAsIcuConverts) {
     EXPECT_TRUE(disagreements.none());
 }
 
+// The conversions copy ASCII a word or a block of 16 at a time and read
+// three-byte UTF-8 four bytes at a time: every kind of character at every
+// place around those edges, the very end of the text included.
+TEST(CodePageTables, EveryKindOfCharacterAtEveryPlaceOfABlock) {
+    const std::vector<std::string> gbk_pieces = {
+        "\xB9\xA6", "\xB9\xA6\xB7\xF2", "\xA1\xA1", "\x80", "\xFF", "\xB9", "\x81\x30"};
+    const std::vector<std::string> utf8_pieces = {"\xE5\x8A\x9F",     "\xE5\x8A\x9F\xE5\xA4\xAB",
+                                                  "\xC2\xB7",         "\xE2\x82\xAC",
+                                                  "\xEF\xBF\xBD",     "\xE5\x8A",
+                                                  "\xE0\x80\xAF",     "\xED\xA0\x80",
+                                                  "\xF0\x9F\x98\x80", "\xC0"};
+    const std::vector<std::u16string> unit_pieces = {u"\u529F", u"\u00B7", u"\u20AC", u"\u0080",
+                                                     u"\u00FF", u"\u0100", u"\u8000", u"\uFFFF",
+                                                     u"\xD800", u"\u0308"};
+    Disagreements disagreements;
+    for (std::size_t before = 0; before <= 33; ++before) {
+        for (const std::size_t after : {0, 1, 2, 3, 4, 15, 16, 17}) {
+            const std::string ascii_before(before, 'a');
+            const std::string ascii_after(after, 'z');
+            for (const auto& piece : gbk_pieces) {
+                disagreements.check_gbk(ascii_before + piece + ascii_after);
+            }
+            for (const auto& piece : utf8_pieces) {
+                disagreements.check_utf8(ascii_before + piece + ascii_after);
+            }
+            for (const auto& piece : unit_pieces) {
+                disagreements.check_units(std::u16string(before, u'a') + piece +
+                                          std::u16string(after, u'z'));
+            }
+        }
+    }
+    EXPECT_TRUE(disagreements.none());
+}
+
 TEST(CodePageTables, MixedTextsConvertAsIcuConverts) {
     const std::vector<std::string> gbk_pieces = {"a",        "<a href=\"", "0123456789", "\xB9\xA6",
                                                  "\xB7\xF2", "\xA1\xA1",   "\x80",       "\xFF",
