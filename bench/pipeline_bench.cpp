@@ -4,6 +4,7 @@
 // 100 KB, 1 MB and 10 MB.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <map>
@@ -140,10 +141,22 @@ void match_results(benchmark::State& state) {
 }
 BENCHMARK(match_results)->Apply(page_sizes);
 
+long minor_page_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Page faults per run tell whether a run works in fresh memory, which on a
+// large page costs more than the conversions themselves.
 void whole_pipeline(benchmark::State& state) {
     if (!check_results(state)) return;
     const Text& source = page(state).raw;
+    const long faults_before = minor_page_faults();
     for (auto _ : state) benchmark::DoNotOptimize(read_results(url_decode(source, true)));
+    state.counters["page_faults_per_run"] =
+        benchmark::Counter(static_cast<double>(minor_page_faults() - faults_before),
+                           benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
 }
 BENCHMARK(whole_pipeline)->Apply(page_sizes);

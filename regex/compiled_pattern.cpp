@@ -1,6 +1,10 @@
 #include "regex/compiled_pattern.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,46 @@ pcre2_match_context* thread_match_context() {
     thread_local ThreadContexts contexts;
     return contexts.context.get();
 }
+
+// The compiled patterns of the last few runs, most recent first, shared by
+// every thread under the lock. Only successful compilations are kept; a
+// failing pattern is cheap to fail again.
+class SharedPatterns {
+  public:
+    std::shared_ptr<const CompiledPattern> get(std::u16string_view pattern,
+                                               PatternOptions options) {
+        {
+            std::lock_guard lock(mutex_);
+            const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+                return e.pattern == pattern && e.options.caseless == options.caseless &&
+                       e.options.multiline == options.multiline;
+            });
+            if (found != entries_.end()) {
+                std::rotate(entries_.begin(), found, found + 1);
+                return entries_.front().compiled;
+            }
+        }
+        // Compiled outside the lock, so that a long compilation on one thread
+        // holds up no other; two threads may compile the same pattern once each.
+        std::shared_ptr<const CompiledPattern> compiled =
+            CompiledPattern::compile(pattern, options);
+        if (!compiled) return nullptr;
+        std::lock_guard lock(mutex_);
+        if (entries_.size() == capacity) entries_.pop_back();
+        entries_.insert(entries_.begin(), Entry{std::u16string(pattern), options, compiled});
+        return compiled;
+    }
+
+  private:
+    static constexpr std::size_t capacity = 8;
+    struct Entry {
+        std::u16string pattern;
+        PatternOptions options;
+        std::shared_ptr<const CompiledPattern> compiled;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
 
 // An empty view may carry no pointer at all, which the engine refuses.
 PCRE2_SPTR units(std::u16string_view text) {
@@ -80,6 +124,14 @@ std::unique_ptr<CompiledPattern> CompiledPattern::compile(std::u16string_view pa
     const bool jit = use_jit && pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) == 0;
     return std::unique_ptr<CompiledPattern>(
         new CompiledPattern(std::move(code), jit, static_cast<int>(groups)));
+}
+
+std::shared_ptr<const CompiledPattern> CompiledPattern::shared(std::u16string_view pattern,
+                                                               PatternOptions options) {
+    // Never destroyed: a RegexObject in static storage may still run while
+    // the program's statics are being torn down.
+    static auto* const patterns = new SharedPatterns;
+    return patterns->get(pattern, options);
 }
 
 std::optional<MatchTable> CompiledPattern::find(std::u16string_view subject, bool global) const {

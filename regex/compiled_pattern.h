@@ -59,6 +59,13 @@ public:
                                                                   PatternOptions options,
                                                                   bool use_jit = true);
 
+    // The same, JIT-compiled, but compiled once for the whole process while
+    // the pattern is among the last few asked for: compiling the result
+    // pattern costs as much as matching it over a small page. Nothing of a
+    // run is kept, only the compiled code, which no run changes.
+    [[nodiscard]] static std::shared_ptr<const CompiledPattern> shared(std::u16string_view pattern,
+                                                                       PatternOptions options);
+
     [[nodiscard]] bool jit() const { return jit_; }
     [[nodiscard]] int group_count() const { return groups_; }
 

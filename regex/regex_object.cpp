@@ -6,16 +6,56 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "regex/compiled_pattern.h"
 #include "text/codepage.h"
 #include "text/text_ops.h"
 
+namespace {
+
+// The subject of a finished run, kept for the next run to fill. A page of
+// 10 MB takes 20 MB of units, and memory that fresh page-faults on its first
+// touch, which cost more than the matching. One spare is enough: the threads
+// that search take turns with it under the lock, and each run overwrites all
+// of what it uses. A spare larger than a big page is let go.
+class SpareSubject {
+  public:
+    std::u16string take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(spare_, {});
+    }
+    void give_back(std::u16string&& subject) {
+        if (subject.capacity() > largest_kept) return;
+        std::lock_guard lock(mutex_);
+        if (subject.capacity() > spare_.capacity()) spare_ = std::move(subject);
+    }
+
+  private:
+    static constexpr std::size_t largest_kept = 16 << 20;  // units: a page of 16 MB
+    std::mutex mutex_;
+    std::u16string spare_;
+};
+
+// Never destroyed: a RegexObject in static storage may still end its run
+// while the program's statics are being torn down.
+SpareSubject& spare_subject() {
+    static auto* const spare = new SpareSubject;
+    return *spare;
+}
+
+}  // namespace
+
 struct RegexObject::Run {
+    Run() = default;
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    ~Run() { spare_subject().give_back(std::move(subject)); }
+
     std::u16string pattern;
-    std::u16string subject;
+    std::u16string subject = spare_subject().take();
     bool global = true;
-    std::unique_ptr<const CompiledPattern> compiled;  // null for an invalid pattern
+    std::shared_ptr<const CompiledPattern> compiled;  // null for an invalid pattern
     std::optional<MatchTable> matches;                // empty when nothing ran to its end
 
     // The subject back in GBK, which positions are counted in; made on the
@@ -27,7 +67,7 @@ struct RegexObject::Run {
 
     [[nodiscard]] std::size_t count() const { return matches ? matches->count() : 0; }
 
-private:
+  private:
     mutable std::once_flag searched_once;
     mutable Text searched;
 };
@@ -57,10 +97,10 @@ bool RegexObject::create(const Text& pattern, const Text& text, bool case_sensit
     auto run = std::make_shared<Run>();
     const Text expanded = expand_quotes ? replace_all(pattern, quote_marker, "\"") : pattern;
     run->pattern = ansi_to_utf16(expanded);
-    run->subject = gbk_to_u16(text.view());
+    gbk_to_u16(text.view(), run->subject);
     run->global = global;
-    run->compiled = CompiledPattern::compile(run->pattern,
-                                             {.caseless = !case_sensitive, .multiline = multiline});
+    run->compiled = CompiledPattern::shared(run->pattern,
+                                            {.caseless = !case_sensitive, .multiline = multiline});
     if (run->compiled) run->matches = run->compiled->find(run->subject, global);
     const bool ran = run->matches.has_value();
     run_ = std::move(run);

@@ -138,11 +138,10 @@ std::string convert(UConverter* to, UConverter* from, std::string_view source) {
 
 std::string_view before_nul(std::string_view bytes) { return bytes.substr(0, bytes.find('\0')); }
 
-// GBK through the tables where they cover the text, else through ICU.
 std::u16string gbk_units(std::string_view gbk) {
     std::u16string units;
-    if (gbk_tables::gbk_to_units(gbk, units)) return units;
-    return to_units(converter_for(code_page::gbk), gbk);
+    gbk_to_u16(gbk, units);
+    return units;
 }
 
 std::string gbk_bytes(std::u16string_view units) {
@@ -196,6 +195,11 @@ Text utf16_to_ansi(std::u16string_view utf16) {
 }
 
 std::u16string gbk_to_u16(std::string_view gbk) { return gbk_units(gbk); }
+
+// Through the tables where they cover the text, else through ICU.
+void gbk_to_u16(std::string_view gbk, std::u16string& out) {
+    if (!gbk_tables::gbk_to_units(gbk, out)) out = to_units(converter_for(code_page::gbk), gbk);
+}
 
 Text u16_to_gbk(std::u16string_view utf16, bool compose) {
     const std::u16string_view counted = utf16.substr(0, terminated_length(utf16));

@@ -40,6 +40,8 @@ constexpr int utf8 = 65001;
 // expression object): no Bytes round trip. `compose` composes as
 // utf16_to_gbk does.
 [[nodiscard]] std::u16string gbk_to_u16(std::string_view gbk);
+// The same into `out`, reusing the room it has.
+void gbk_to_u16(std::string_view gbk, std::u16string& out);
 [[nodiscard]] Text u16_to_gbk(std::u16string_view utf16, bool compose = false);
 
 // A GBK text from UTF-8 source text: how the program writes its own Chinese

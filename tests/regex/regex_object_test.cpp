@@ -284,4 +284,29 @@ TEST(RegexObject, CopyReadsTheSameRunAndStaysWithIt) {
     EXPECT_EQ(all_matches(regex), std::vector<Text>{"z"});
 }
 
+// Runs take over the memory of runs that have ended, and share compiled
+// patterns: neither may show in what a later run reads.
+TEST(RegexObject, ARunReadsOnlyItsOwnTextPatternAndOptions) {
+    {
+        RegexObject longer;
+        ASSERT_TRUE(longer.create("(b)", Text(std::string(100'000, 'b'))));
+        ASSERT_EQ(longer.match_count(), 100'000);
+    }
+    RegexObject regex;
+    ASSERT_TRUE(regex.create("(b)", "abc"));
+    EXPECT_EQ(regex.replace("[$1]"), Text("a[b]c"));
+    int position = 0;
+    EXPECT_EQ(regex.match_text(1, &position), Text("b"));
+    EXPECT_EQ(position, 1);
+
+    // More patterns than are kept compiled, then the first one again.
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(regex.create(Text("x") + Text(std::to_string(i)), "x1"));
+    }
+    ASSERT_TRUE(regex.create("(b)", "aBc", true));
+    EXPECT_EQ(regex.match_count(), 0);
+    ASSERT_TRUE(regex.create("(b)", "aBc"));
+    EXPECT_EQ(all_matches(regex), std::vector<Text>{"B"});
+}
+
 }  // namespace
