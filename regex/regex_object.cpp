@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "regex/compiled_pattern.h"
+#include "text/between.h"
 #include "text/codepage.h"
 #include "text/text_ops.h"
 
@@ -93,9 +94,8 @@ RegexObject RegexObject::copy() const { return *this; }
 
 bool RegexObject::create(const Text& pattern, const Text& text, bool case_sensitive, bool multiline,
                          bool global, bool expand_quotes) {
-    static const Text quote_marker = gbk("#引号");
     auto run = std::make_shared<Run>();
-    const Text expanded = expand_quotes ? replace_all(pattern, quote_marker, "\"") : pattern;
+    const Text expanded = expand_quotes ? expand_quote_words(pattern) : pattern;
     run->pattern = ansi_to_utf16(expanded);
     gbk_to_u16(text.view(), run->subject);
     run->global = global;
