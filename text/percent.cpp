@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char hex_digits[] = "0123456789ABCDEF";
-
 constexpr bool is_safe(unsigned char byte) {
     return byte == '-' || byte == '.' || (byte >= '0' && byte <= '9') ||
            (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
@@ -47,19 +45,8 @@ std::string percent_decoded(std::string_view source) {
 Text url_encode(const Text& text, bool keep_safe, bool utf8) {
     if (text.empty()) return {};
     const Text source = utf8 ? gbk_to_utf8(text) : text;
-    std::string out;
-    out.reserve(source.size() * 3);
-    for (const char c : source.view()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (keep_safe && is_safe(byte)) {
-            out += c;
-        } else {
-            out += '%';
-            out += hex_digits[byte >> 4];
-            out += hex_digits[byte & 0x0F];
-        }
-    }
-    return Text(std::move(out));
+    return Text(percent_escaped(
+        source.view(), [keep_safe](unsigned char byte) { return !keep_safe || !is_safe(byte); }));
 }
 
 Text url_decode(const Text& text, bool to_gbk) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/percent.h"
 #include "web/cookie_store.h"
 #include "web/transfer_report.h"
 #include "web/url_parts.h"
@@ -162,20 +163,9 @@ std::string failure_reason(const Exchange& exchange, CURLcode error) {
 }  // namespace
 
 std::string escape_request_bytes(std::string_view text, bool escape_space) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || (escape_space && byte == ' ')) {
-            escaped += '%';
-            escaped += hex[byte >> 4];
-            escaped += hex[byte & 0x0F];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
+    return percent_escaped(text, [escape_space](unsigned char byte) {
+        return byte < 0x20 || byte == 0x7F || (escape_space && byte == ' ');
+    });
 }
 
 std::string transfer_url(const Text& address) {
