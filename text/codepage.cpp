@@ -6,31 +6,15 @@
 #include <string>
 
 #include "text/gbk_tables.h"
+#include "text/icu_converter.h"
 
 namespace {
-
-struct ConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using ConverterHandle = std::unique_ptr<UConverter, ConverterCloser>;
-
-ConverterHandle open_converter(const char* name) {
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterHandle converter(ucnv_open(name, &status));
-    if (U_FAILURE(status)) return nullptr;
-    // GBK's own substitute is "?" already; UTF-8 keeps ICU's U+FFFD.
-    if (std::string_view(name) != "UTF-8") {
-        status = U_ZERO_ERROR;
-        ucnv_setSubstChars(converter.get(), "?", 1, &status);
-    }
-    return converter;
-}
 
 // ICU converters keep state and must not be shared between threads, so every
 // thread opens its own pair once and reuses it (each conversion resets it).
 struct ThreadConverters {
-    ConverterHandle gbk = open_converter("windows-936-2000");
-    ConverterHandle utf8 = open_converter("UTF-8");
+    ConverterHandle gbk = open_gbk_converter();
+    ConverterHandle utf8 = open_utf8_converter();
 };
 
 UConverter* converter_for(int code_page) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "text/ascii_scan.h"
+#include "text/icu_converter.h"
 #include "text/percent_escape.h"
 
 namespace gbk_tables {
@@ -67,12 +68,12 @@ void read_composites(Tables& tables) {
 // whose second byte ICU reads again on its own, is left out.
 Tables read_off_icu() {
     Tables tables;
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open("windows-936-2000", &status);
-    if (U_FAILURE(status)) return tables;
-    ucnv_setSubstChars(converter, "?", 1, &status);
+    const ConverterHandle handle = open_gbk_converter();
+    if (!handle) return tables;
+    UConverter* const converter = handle.get();
 
-    bool ascii_is_itself = U_SUCCESS(status);
+    UErrorCode status = U_ZERO_ERROR;
+    bool ascii_is_itself = true;
     for (int c = 0; c < 0x80 && ascii_is_itself; ++c) {
         const char byte = static_cast<char>(c);
         UChar units[4];
@@ -110,7 +111,6 @@ Tables read_off_icu() {
             tables.bytes_of_unit[unit] = static_cast<std::uint16_t>(first << 8 | second);
     }
 
-    ucnv_close(converter);
     tables.usable = ascii_is_itself;
     read_composites(tables);
     return tables;
