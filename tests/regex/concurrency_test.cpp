@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "regex/regex_object.h"
+#include "search/texts.h"
 #include "text/codepage.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 TEST(RegexConcurrency, ObjectsOnSeveralThreadsKeepTheirOwnResults) {
     constexpr int workers = 6;
     constexpr int rounds = 20;
-    const Text pattern = "<a href=\"(.*?)\">(.*?)</a></li><li>";
+    const Text& pattern = workflow_texts().result_pattern;
     const Text title = gbk("功夫");
     std::vector<int> failures(workers, 0);
     std::vector<std::thread> threads;

@@ -6,12 +6,13 @@
 
 #include "regex/compiled_pattern.h"
 #include "regex/regex_object.h"
+#include "search/texts.h"
 #include "text/codepage.h"
 
 namespace {
 
-const Text result_pattern = "<a href=\"(.*?)\">(.*?)</a></li><li>";
-const std::u16string result_pattern_u16 = u"<a href=\"(.*?)\">(.*?)</a></li><li>";
+const Text& result_pattern = workflow_texts().result_pattern;
+const std::u16string result_pattern_u16 = gbk_to_u16(result_pattern.view());
 
 std::u16string repeated(std::u16string_view piece, std::size_t at_least) {
     std::u16string text;

@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "search/texts.h"
 #include "text/codepage.h"
 
 namespace {
 
-const Text result_pattern = "<a href=\"(.*?)\">(.*?)</a></li><li>";
+const Text& result_pattern = workflow_texts().result_pattern;
 
 std::vector<Text> all_matches(const RegexObject& regex) {
     std::vector<Text> matches;
