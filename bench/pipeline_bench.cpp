@@ -12,29 +12,18 @@
 #include <vector>
 
 #include "regex/regex_object.h"
+#include "search/texts.h"
 #include "text/percent.h"
 
 namespace {
 
-const Text result_pattern = "<a href=\"(.*?)\">(.*?)</a></li><li>";
+const Text& result_pattern = workflow_texts().result_pattern;
 // One result, with its markup and description, takes about 3.4 KB: 300 of
 // them fill most of a 1 MB page, the rest is the list of page links.
 constexpr std::size_t bytes_per_result = 3500;
 
 std::string percent_encoded(const std::string& utf8) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0x0F];
-        }
-    }
-    return out;
+    return percent_escaped(utf8, [](unsigned char byte) { return byte >= 0x80; });
 }
 
 // A result page as the site sends it: UTF-8 markup with CRLF line breaks,
