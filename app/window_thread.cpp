@@ -12,12 +12,12 @@
 namespace {
 
 // One run of run_blocking, shared by the window's thread and the thread that
-// carries out the work. The worker's thread keeps it alive, so an early return
-// on the window's thread takes nothing from under the work.
+// does the work. That thread keeps it alive, so an early return on the
+// window's thread takes nothing from under the work.
 struct BlockingRun {
     explicit BlockingRun(std::function<void()> steps) : work(std::move(steps)) {}
 
-    // The worker's thread.
+    // The work's own thread.
     void run() {
         work();
         const std::lock_guard lock(mutex);

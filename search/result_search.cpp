@@ -51,7 +51,8 @@ void ResultSearch::search(SearchTicket ticket) {
 void ResultSearch::load_page(int page, int append) {
     const WorkflowTexts& texts = workflow_texts();
     const Text address = result_page_address(root_, window_.get_text(Control::编辑框1), page);
-    const Page fetched = fetch_page(address);
+    // The window takes no input until the page is in, but goes on painting.
+    const Page fetched = window_.run_blocking_for_result([address] { return fetch_page(address); });
     if (fetched.outcome != FetchOutcome::answered) {
         // Nothing, or only part of the page, was read: a cut-off list would
         // pass for a whole page. Take back the command's increment unless

@@ -25,7 +25,9 @@ bool is_web_address(const Text& address) {
 
 void check_update(WindowOperations& window, const Text& notice_address) {
     const WorkflowTexts& texts = workflow_texts();
-    const BytesPage notice = fetch_bytes_page(notice_address);
+    // The window takes no input until the notice is read, but goes on painting.
+    const BytesPage notice = window.run_blocking_for_result(
+        [notice_address] { return fetch_bytes_page(notice_address); });
     const Text version = between_markers(notice, texts.version_start, texts.version_end);
     // No version at all means the notice could not be read, not that a new
     // version exists.
@@ -36,7 +38,8 @@ void check_update(WindowOperations& window, const Text& notice_address) {
     window.set_visible(Control::标签1, true);
     // The address comes from a second reading of the page, as the row shows
     // it. A second reading that fails leaves the row as it is.
-    const BytesPage again = fetch_bytes_page(notice_address);
+    const BytesPage again = window.run_blocking_for_result(
+        [notice_address] { return fetch_bytes_page(notice_address); });
     if (again.outcome != FetchOutcome::answered) return;
     const Text download = between_markers(again, texts.version_end, texts.address_end);
     window.set_text(Control::编辑框2, download);

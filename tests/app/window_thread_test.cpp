@@ -46,14 +46,13 @@ class WindowThreadTest : public WindowFixture {
     }
 
     // Off the window's thread: waits until the window's thread has handled
-    // `count` more ticks of the fixture's timer.
+    // `count` more ticks of a timer that counts them in `ticks`.
     [[nodiscard]] bool ticks_pass(int count) const {
         const int from = ticks.load();
         return poll_until([&] { return ticks.load() >= from + count; });
     }
 
     std::atomic<int> ticks{0};
-    QTimer ticker;
 };
 
 TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUntilItEnds) {
@@ -61,14 +60,18 @@ TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUnti
     // Handled on the window's thread, as everything below but the work is.
     std::vector<QString> clicks;
     std::atomic<int> click_count{0};
-    for (const char16_t* button : {u"按钮3", u"按钮2"}) {
-        QObject::connect(find<QPushButton>(button), &QPushButton::clicked, [&, button] {
-            clicks.push_back(QString::fromUtf16(button));
-            ++click_count;
-        });
-    }
     std::atomic<bool> click_now{false};
     std::atomic<bool> clicked{false};
+    // Ends the connections below before what they capture.
+    QObject connections;
+    for (const char16_t* button : {u"按钮3", u"按钮2"}) {
+        QObject::connect(find<QPushButton>(button), &QPushButton::clicked, &connections,
+                         [&, button] {
+                             clicks.push_back(QString::fromUtf16(button));
+                             ++click_count;
+                         });
+    }
+    QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         ++ticks;
         if (click_now.exchange(false)) {
@@ -106,7 +109,7 @@ TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUnti
     EXPECT_TRUE(input_waited);
     EXPECT_TRUE(worker_waited);
     EXPECT_TRUE(process_events_until([&] { return worker_returned && clicks.size() == 2; }));
-    worker.join();
+    if (worker.joinable()) worker.join();
     EXPECT_EQ(clicks, (std::vector<QString>{QStringLiteral("按钮3"), QStringLiteral("按钮2")}));
     EXPECT_EQ(find<QLabel>(u"透明标签1")->text(), QStringLiteral("工作"));
 }

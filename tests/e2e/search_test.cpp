@@ -49,17 +49,22 @@ TEST_F(SearchTest, PagingReplacesOrAppendsAndLabelsThePageAfterTheWait) {
     ASSERT_TRUE(search_and_wait());
     site.clear_requests();
 
-    // A timer can only fire while "下一页" lets events through, which its
-    // one-second wait does: the rows are in by then, the page label is not.
+    // Timers fire while the page is fetched too; the first that finds the
+    // list changed is inside the one-second wait: the rows are in by then,
+    // the page label is not.
     QString status_during_wait;
     QString first_title_during_wait;
-    QTimer::singleShot(0, &window, [&] {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!first_title_during_wait.isEmpty() || cell(0, 0) == ui("功夫2 1080p 第1部")) return;
         status_during_wait = status();
         first_title_during_wait = cell(0, 0);
     });
+    watch.start(5);
     QElapsedTimer clock;
     clock.start();
     click(u"按钮3");
+    watch.stop();
     EXPECT_GE(clock.elapsed(), 1000);
     EXPECT_EQ(status_during_wait, ui("双击表项 立即解析磁力链接"));
     EXPECT_EQ(first_title_during_wait, ui("功夫2 1080p 第21部"));

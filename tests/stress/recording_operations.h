@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -17,6 +18,9 @@ public:
 
     // The statuses recorded since the last call, oldest first.
     [[nodiscard]] std::vector<Status> take_statuses();
+    // Whether a run_blocking is under way, during which the window takes no
+    // input.
+    [[nodiscard]] bool blocking() const { return blocking_runs_ > 0; }
 
     void show_status(const Text& text) override;
     void set_text(Control control, const Text& text) override { window_.set_text(control, text); }
@@ -40,7 +44,10 @@ public:
         window_.run_exclusive(steps);
     }
     bool run_blocking(std::function<void()> work) override {
-        return window_.run_blocking(std::move(work));
+        ++blocking_runs_;
+        const bool done = window_.run_blocking(std::move(work));
+        --blocking_runs_;
+        return done;
     }
     void shell_open(const Text& address) override { window_.shell_open(address); }
     void open_address(const Text& address) override { window_.open_address(address); }
@@ -49,4 +56,5 @@ private:
     WindowOperations& window_;
     std::mutex mutex_;
     std::vector<Status> statuses_;
+    std::atomic<int> blocking_runs_{0};
 };

@@ -191,6 +191,8 @@ class Driver {
         if (closed_) return;
         schedule();
         check();
+        // No click of a person's lands while a fetch holds the window's thread.
+        if (operations_.blocking()) return;
         if (searches_ == clicks_per_kind && pages_ == clicks_per_kind &&
             double_clicks_ == clicks_per_kind) {
             close();
