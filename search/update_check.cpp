@@ -19,8 +19,8 @@ Text between_markers(const BytesPage& notice, const Text& start, const Text& end
 }  // namespace
 
 bool is_web_address(const Text& address) {
-    const Text scheme = to_lower(left(address, 8));
-    return left(scheme, 7) == Text("http://") || scheme == Text("https://");
+    return starts_with_ignoring_case(address, "http://") ||
+           starts_with_ignoring_case(address, "https://");
 }
 
 void check_update(WindowOperations& window, const Text& notice_address) {
