@@ -1,7 +1,9 @@
 // From launch to the window shown: the real program, started as a process
-// against a loopback notice page that answers at once, beside the least Qt
-// program that shows a window of the same size. A probe loaded into each
-// (startup_probe) says when the first window has been painted.
+// against a loopback notice page that answers at once, beside a Qt program
+// that shows the same controls and does nothing else (reference_window) and
+// the least Qt program that shows a window of the same size (bare_window). A
+// probe loaded into each (startup_probe) says when the first window has been
+// painted and how much memory was resident then (counter resident_bytes).
 //
 //   startup_bench    (offscreen unless QT_QPA_PLATFORM says otherwise)
 
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,11 +48,25 @@ Site& site() {
     return instance;
 }
 
-// Starts `program` with the probe and waits for its line; the seconds from
-// launch to the window shown, or a negative number when it never came.
-double launch_until_shown(const char* program) {
+struct Shown {
+    double seconds = -1;  // from launch; negative when the window never came
+    double resident_bytes = 0;
+};
+
+// The probe's line: "shown" and the resident bytes.
+bool read_probe_line(int descriptor, Shown& shown) {
+    char line[64] = {};
+    const ssize_t length = read(descriptor, line, sizeof line - 1);
+    if (length <= 0 || std::strncmp(line, "shown ", 6) != 0) return false;
+    shown.resident_bytes = std::strtod(line + 6, nullptr);
+    return true;
+}
+
+// Starts `program` with the probe and waits for its line.
+Shown launch_until_shown(const char* program) {
+    Shown shown;
     int channel[2];
-    if (pipe(channel) != 0) return -1;
+    if (pipe(channel) != 0) return shown;
 
     std::vector<std::string> settings = {
         std::string("LD_PRELOAD=") + CHENGLAN_STARTUP_PROBE,
@@ -86,29 +103,29 @@ double launch_until_shown(const char* program) {
     close(channel[1]);
     if (spawned != 0) {
         close(channel[0]);
-        return -1;
+        return shown;
     }
 
-    double seconds = -1;
     pollfd ready{channel[0], POLLIN, 0};
-    char line[16];
-    if (poll(&ready, 1, give_up_milliseconds) == 1 && read(channel[0], line, sizeof line) > 0) {
-        seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+    const bool answered = poll(&ready, 1, give_up_milliseconds) == 1;
+    const auto answered_at = std::chrono::steady_clock::now();
+    if (answered && read_probe_line(channel[0], shown)) {
+        shown.seconds = std::chrono::duration<double>(answered_at - launched).count();
     } else {
         kill(child, SIGKILL);
     }
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return seconds;
+    return shown;
 }
 
 void measure_start_up(benchmark::State& state, const char* program, bool reads_notice) {
+    double resident_bytes = 0;
     for (auto _ : state) {
         const int notices_before = site().notices;
-        const double seconds = launch_until_shown(program);
-        if (seconds < 0) {
+        const Shown shown = launch_until_shown(program);
+        if (shown.seconds < 0) {
             state.SkipWithError("the window was never shown");
             return;
         }
@@ -116,12 +133,19 @@ void measure_start_up(benchmark::State& state, const char* program, bool reads_n
             state.SkipWithError("the program showed its window without reading the notice page");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(shown.seconds);
+        resident_bytes += shown.resident_bytes;
     }
+    state.counters["resident_bytes"] =
+        benchmark::Counter(resident_bytes, benchmark::Counter::kAvgIterations);
 }
 
 void BM_StartUpToWindowShown(benchmark::State& state) {
     measure_start_up(state, CHENGLAN_PROGRAM, true);
+}
+
+void BM_StartUpReferenceWindow(benchmark::State& state) {
+    measure_start_up(state, CHENGLAN_REFERENCE_WINDOW, false);
 }
 
 void BM_StartUpBareQtWindow(benchmark::State& state) {
@@ -129,6 +153,10 @@ void BM_StartUpBareQtWindow(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartUpToWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartUpReferenceWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_StartUpBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Loaded into a program with LD_PRELOAD, before the program creates its
 // application object: once the first top-level window has been painted and
 // that pass is over, writes one line to the descriptor named by
-// CHENGLAN_PROBE_FD and ends the process. The program itself is not changed.
+// CHENGLAN_PROBE_FD, "shown" and the process's resident bytes at that moment,
+// and ends the process. The program itself is not changed.
 
 #include <unistd.h>
 
@@ -9,15 +10,29 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
+// Resident pages as the kernel counts them (the second field of statm), in
+// bytes; 0 when it cannot be read.
+long long resident_bytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    long long size_pages = 0;
+    long long resident_pages = 0;
+    const int read = std::fscanf(statm, "%lld %lld", &size_pages, &resident_pages);
+    std::fclose(statm);
+    return read == 2 ? resident_pages * sysconf(_SC_PAGESIZE) : 0;
+}
+
 void report_shown() {
     const char* descriptor = std::getenv("CHENGLAN_PROBE_FD");
     if (descriptor != nullptr) {
-        static constexpr char line[] = "shown\n";
-        (void)!write(std::atoi(descriptor), line, sizeof line - 1);
+        char line[48];
+        const int length = std::snprintf(line, sizeof line, "shown %lld\n", resident_bytes());
+        (void)!write(std::atoi(descriptor), line, static_cast<std::size_t>(length));
     }
     std::_Exit(0);
 }
