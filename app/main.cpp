@@ -1,15 +1,38 @@
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "app/program.h"
 #include "app/shell_hand_off.h"
 #include "search/addresses.h"
 #include "search/entry_points.h"
 #include "search/result_search.h"
+#include "text/gbk_tables.h"
 #include "web/curl_session.h"
 
+namespace {
+
+// Reading the code-page tables off ICU takes a few milliseconds, and the
+// window's texts need them before it can be shown. On a thread of their own
+// they are read while the window system starts. A refused thread costs only
+// that overlap: the first conversion then reads the tables itself.
+std::jthread read_code_page_tables_ahead() {
+    try {
+        return std::jthread(gbk_tables::read_tables);
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // The HTTP layer's global state comes first, before any thread can fetch.
+    // The HTTP layer's global state comes first, before any thread can fetch
+    // and before any other thread runs at all.
     init_web();
+    // run_program ends the process without joining it, which is harmless:
+    // by then the tables have long been read.
+    const std::jthread tables_ahead = read_code_page_tables_ahead();
     // The search lives as long as the process: workers may still use it when
     // the process ends, which it does without tearing anything down.
     std::unique_ptr<ResultSearch> result_search;

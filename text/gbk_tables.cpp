@@ -347,4 +347,6 @@ bool compose(std::u16string_view units, std::u16string& out) {
     return composed;
 }
 
+void read_tables() { (void)tables(); }
+
 }  // namespace gbk_tables

@@ -26,4 +26,9 @@ namespace gbk_tables {
 // unspecified state, when nothing composes.
 [[nodiscard]] bool compose(std::u16string_view units, std::u16string& out);
 
+// Reads the tables off ICU now instead of at the first conversion that needs
+// them. Safe from any thread; a conversion on another thread meanwhile waits
+// for the tables rather than reading them twice.
+void read_tables();
+
 }  // namespace gbk_tables
