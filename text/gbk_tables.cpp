@@ -25,9 +25,14 @@ struct Tables {
     std::array<char16_t, 0x10000> unit_of_pair{};        // lead << 8 | trail
     std::array<std::uint16_t, 0x10000> bytes_of_unit{};  // one byte, or lead << 8 | trail
     bool usable = false;
+};
+
+// Read apart from the tables, at the first composition: most runs compose
+// nothing, and the normalizer's data is then never loaded.
+struct Composites {
     // The precomposed characters of GBK by their base << 16 | mark, sorted,
     // and the marks that any of them takes.
-    std::vector<std::pair<std::uint32_t, char16_t>> composites;
+    std::vector<std::pair<std::uint32_t, char16_t>> by_parts;
     std::bitset<0x10000> composing_mark;
 };
 
@@ -39,10 +44,11 @@ std::uint32_t composite_key(char16_t base, char16_t mark) {
 // one combining mark. A compatibility ideograph decomposes to a single
 // character, not a pair, and so is never made out of its unified twin; pairs
 // that composition leaves alone (the exclusions) stay out as well.
-void read_composites(Tables& tables) {
+Composites read_composites(const Tables& tables) {
+    Composites composites;
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
-    if (U_FAILURE(status)) return;
+    if (U_FAILURE(status)) return composites;
     for (unsigned unit = 0x80; unit <= 0xFFFF; ++unit) {
         // "?" is what the table gives for the characters that GBK lacks.
         if (tables.bytes_of_unit[unit] == 0 || tables.bytes_of_unit[unit] == '?') continue;
@@ -55,11 +61,12 @@ void read_composites(Tables& tables) {
             unorm2_composePair(nfc, pair[0], pair[1]) != static_cast<UChar32>(unit)) {
             continue;
         }
-        tables.composites.emplace_back(composite_key(pair[0], pair[1]),
-                                       static_cast<char16_t>(unit));
-        tables.composing_mark.set(pair[1]);
+        composites.by_parts.emplace_back(composite_key(pair[0], pair[1]),
+                                         static_cast<char16_t>(unit));
+        composites.composing_mark.set(pair[1]);
     }
-    std::sort(tables.composites.begin(), tables.composites.end());
+    std::sort(composites.by_parts.begin(), composites.by_parts.end());
+    return composites;
 }
 
 // Each pair and each character converted on its own: GBK keeps no state
@@ -112,12 +119,16 @@ Tables read_off_icu() {
     }
 
     tables.usable = ascii_is_itself;
-    read_composites(tables);
     return tables;
 }
 
 const Tables& tables() {
     static const Tables instance = read_off_icu();
+    return instance;
+}
+
+const Composites& composites() {
+    static const Composites instance = read_composites(tables());
     return instance;
 }
 
@@ -266,12 +277,12 @@ bool utf8_source_to_gbk(const Tables& table, std::string_view text, std::string&
 }
 
 // The precomposed GBK character for `base` followed by `mark`; 0 for none.
-char16_t composite_of(const Tables& tables, char16_t base, char16_t mark) {
-    if (!tables.composing_mark[mark]) return 0;
+char16_t composite_of(const Composites& composites, char16_t base, char16_t mark) {
+    if (!composites.composing_mark[mark]) return 0;
     const std::uint32_t key = composite_key(base, mark);
-    const auto found = std::lower_bound(tables.composites.begin(), tables.composites.end(),
+    const auto found = std::lower_bound(composites.by_parts.begin(), composites.by_parts.end(),
                                         std::pair<std::uint32_t, char16_t>(key, 0));
-    return found != tables.composites.end() && found->first == key ? found->second : 0;
+    return found != composites.by_parts.end() && found->first == key ? found->second : 0;
 }
 
 }  // namespace
@@ -327,7 +338,7 @@ bool percent_utf8_to_gbk(std::string_view encoded, std::string& out) {
 }
 
 bool compose(std::u16string_view units, std::u16string& out) {
-    const Tables& table = tables();
+    const Composites& table = composites();
     const auto first_mark = std::find_if(units.begin(), units.end(),
                                          [&](char16_t unit) { return table.composing_mark[unit]; });
     if (first_mark == units.end()) return false;
