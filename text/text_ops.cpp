@@ -13,9 +13,17 @@ constexpr char fold(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
+// `a` starts on a character of its own. The trail byte of a double-byte
+// character may look like a letter: it is compared exactly, with its lead
+// byte, so that folding never makes one character match another.
 bool equal_folded(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        if (fold(a[i]) != fold(b[i])) return false;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t length =
+            std::min(gbk_scan::step(static_cast<unsigned char>(a[i])), n - i);
+        if (length == 1 ? fold(a[i]) != fold(b[i]) : std::memcmp(a + i, b + i, length) != 0) {
+            return false;
+        }
+        i += length;
     }
     return true;
 }

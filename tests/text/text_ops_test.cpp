@@ -32,6 +32,9 @@ TEST(TextFind, FindsOnCharacterBoundariesOnly) {
         {"never on a trail byte", "\xB0\xA1\xA1\xB0", "\xA1\xA1", 1, false, -1},
         {"trail byte that looks like a letter", "\x81" "a" "a", "a", 1, false, 3},
         {"non-ASCII bytes are not folded", "\xC1", "\xE1", 1, true, -1},
+        // 81 41 and 81 61 are two different characters.
+        {"trail bytes are not folded", "\x81" "A", "\x81" "a", 1, true, -1},
+        {"letters after a double-byte character are", "\x81" "aB", "\x81" "ab", 1, true, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(find(c.text, c.what, c.start, c.ignore_case), c.expected) << c.name;
