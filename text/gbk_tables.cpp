@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/unorm2.h>
+#include <unicode/uset.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "text/ascii_scan.h"
@@ -69,6 +71,24 @@ Composites read_composites(const Tables& tables) {
     return composites;
 }
 
+struct SetCloser {
+    void operator()(USet* set) const { uset_close(set); }
+};
+using SetHandle = std::unique_ptr<USet, SetCloser>;
+
+// Every character that the converter maps, by a round trip or a fallback: any
+// other is written as the substitute "?", but for the default-ignorable ones,
+// which ICU drops instead and which are still converted to find out. Asking
+// for the set costs far less than converting the forty thousand characters
+// that GBK lacks one by one. Null when ICU cannot tell; every character is
+// then converted.
+SetHandle characters_with_a_mapping(const UConverter* converter) {
+    UErrorCode status = U_ZERO_ERROR;
+    SetHandle set(uset_openEmpty());
+    ucnv_getUnicodeSet(converter, set.get(), UCNV_ROUNDTRIP_AND_FALLBACK_SET, &status);
+    return U_SUCCESS(status) ? std::move(set) : nullptr;
+}
+
 // Each pair and each character converted on its own: GBK keeps no state
 // between characters, so these are the results ICU gives inside any text.
 // A pair is kept only when ICU reads it as one character; a broken pair,
@@ -104,8 +124,14 @@ Tables read_off_icu() {
         }
     }
 
+    const SetHandle mapped = characters_with_a_mapping(converter);
     for (unsigned unit = 0x80; unit <= 0xFFFF; ++unit) {
         if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+        if (mapped && !uset_contains(mapped.get(), static_cast<UChar32>(unit)) &&
+            !u_hasBinaryProperty(static_cast<UChar32>(unit), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+            tables.bytes_of_unit[unit] = '?';
+            continue;
+        }
         const UChar source = static_cast<UChar>(unit);
         char bytes[8];
         status = U_ZERO_ERROR;
