@@ -30,7 +30,7 @@ void EventHandlers::check_update() {
 // scheduled.
 void EventHandlers::search() {
     if (!workflows_.begin_search) return;
-    operations_.start_worker([run = workflows_.begin_search()](Text) { run(); });
+    operations_.start_worker([run = workflows_.begin_search()](const Text&) { run(); });
 }
 
 // The page is raised first and the raised value is the one loaded.

@@ -9,8 +9,8 @@
 namespace {
 
 // Room for the JIT code's backtracking; pages are only touched as it grows.
-constexpr PCRE2_SIZE jit_stack_start = 32 * 1024;
-constexpr PCRE2_SIZE jit_stack_max = 8 * 1024 * 1024;
+constexpr PCRE2_SIZE jit_stack_start = PCRE2_SIZE{32} * 1024;
+constexpr PCRE2_SIZE jit_stack_max = PCRE2_SIZE{8} * 1024 * 1024;
 // Bounds for the interpreter, which would otherwise spend minutes on a long
 // line where the pattern almost matches many times.
 constexpr std::uint32_t match_limit = 10'000'000;
@@ -94,9 +94,10 @@ MatchTable::Span MatchTable::span(std::size_t match, int group) const {
 
 void MatchTable::add(const PCRE2_SIZE* ovector, int set_pairs) {
     for (int group = 0; group <= groups_; ++group) {
-        const bool set = group < set_pairs && ovector[2 * group] != PCRE2_UNSET;
-        offsets_.push_back(set ? ovector[2 * group] : PCRE2_UNSET);
-        offsets_.push_back(set ? ovector[2 * group + 1] : PCRE2_UNSET);
+        const std::size_t start = 2 * static_cast<std::size_t>(group);
+        const bool set = group < set_pairs && ovector[start] != PCRE2_UNSET;
+        offsets_.push_back(set ? ovector[start] : PCRE2_UNSET);
+        offsets_.push_back(set ? ovector[start + 1] : PCRE2_UNSET);
     }
 }
 

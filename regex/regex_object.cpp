@@ -62,15 +62,15 @@ struct RegexObject::Run {
     // The subject back in GBK, which positions are counted in; made on the
     // first request only, since the searching workflows never ask for one.
     [[nodiscard]] const Text& searched_gbk() const {
-        std::call_once(searched_once, [this] { searched = u16_to_gbk(subject, true); });
-        return searched;
+        std::call_once(searched_once_, [this] { searched_ = u16_to_gbk(subject, true); });
+        return searched_;
     }
 
     [[nodiscard]] std::size_t count() const { return matches ? matches->count() : 0; }
 
   private:
-    mutable std::once_flag searched_once;
-    mutable Text searched;
+    mutable std::once_flag searched_once_;
+    mutable Text searched_;
 };
 
 namespace {

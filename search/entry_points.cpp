@@ -5,7 +5,7 @@
 #include "search/update_check.h"
 
 Workflows make_workflows(WindowOperations& window, ResultSearch& result_search,
-                         Text notice_address) {
+                         const Text& notice_address) {
     return Workflows{
         .check_update = [&window, notice_address] { check_update(window, notice_address); },
         .begin_search =
@@ -16,6 +16,6 @@ Workflows make_workflows(WindowOperations& window, ResultSearch& result_search,
             },
         .load_page = [&result_search](int page,
                                       int append) { result_search.load_page(page, append); },
-        .resolve_magnet = [&window](Text link) { resolve_magnet(window, link); },
+        .resolve_magnet = [&window](const Text& link) { resolve_magnet(window, link); },
     };
 }

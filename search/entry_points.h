@@ -10,4 +10,4 @@ class ResultSearch;
 // outlive every worker, which they do: the process ends without tearing them
 // down.
 [[nodiscard]] Workflows make_workflows(WindowOperations& window, ResultSearch& result_search,
-                                       Text notice_address);
+                                       const Text& notice_address);

@@ -50,7 +50,7 @@ Authority split_authority(std::string_view url) {
 }  // namespace
 
 Text url_host(const Text& url, bool keep_port) {
-    const Text host_port = to_lower(Text(split_authority(url.view()).host_port));
+    Text host_port = to_lower(Text(split_authority(url.view()).host_port));
     if (keep_port) return host_port;
     const int colon = find(host_port, ":");
     return colon == -1 ? host_port : left(host_port, colon - 1);
