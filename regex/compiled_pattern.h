@@ -12,7 +12,7 @@
 // Where the matches of one run and their capture groups lie in the subject,
 // in UTF-16 units. Offsets only: texts are cut out when somebody reads them.
 class MatchTable {
-public:
+  public:
     struct Span {
         std::size_t begin = 0;
         std::size_t end = 0;
@@ -29,7 +29,7 @@ public:
     // `set_pairs` leading pairs of `ovector` hold the groups that were set.
     void add(const PCRE2_SIZE* ovector, int set_pairs);
 
-private:
+  private:
     [[nodiscard]] std::size_t stride() const { return 2 * (static_cast<std::size_t>(groups_) + 1); }
 
     int groups_ = 0;
@@ -52,7 +52,7 @@ struct PatternOptions {
 // limit exhausted) fails the whole run instead of handing back the matches
 // found before it: a cut-off list would look like a complete page.
 class CompiledPattern {
-public:
+  public:
     // Null when the pattern does not compile. `use_jit` off forces the
     // interpreter, as on a machine without the JIT.
     [[nodiscard]] static std::unique_ptr<CompiledPattern> compile(std::u16string_view pattern,
@@ -80,7 +80,7 @@ public:
                                                            std::u16string_view replacement,
                                                            bool global) const;
 
-private:
+  private:
     CompiledPattern(pcre2_handle::Code code, bool jit, int groups)
         : code_(std::move(code)), jit_(jit), groups_(groups) {}
 

@@ -13,7 +13,7 @@
 // index out of range gives the empty text or 0. An object is used by one
 // thread at a time; any number of objects may run on different threads.
 class RegexObject {
-public:
+  public:
     // An object that reads the same run as this one.
     [[nodiscard]] RegexObject copy() const;
 
@@ -40,7 +40,7 @@ public:
     // Capture groups of the first match; 0 when nothing matched.
     [[nodiscard]] int submatch_count() const;
 
-private:
+  private:
     struct Run;
     // Immutable once built, so copies share it.
     std::shared_ptr<const Run> run_;

@@ -8,18 +8,18 @@
 
 // The controls of the main window, by their names in the window.
 enum class Control {
-    编辑框1,     // the keyword box
-    按钮1,       // search
-    按钮4,       // hidden; runs the update check
-    透明标签3,   // the hint
-    标签1,       // "新版下载地址："
-    编辑框2,     // the new-version download address
-    透明标签1,   // the status label
-    超级列表框1, // the result list
-    透明标签2,   // the second add-next-page trigger
-    按钮3,       // next page
-    按钮2,       // add next page
-    图片框10,    // the banner
+    编辑框1,      // the keyword box
+    按钮1,        // search
+    按钮4,        // hidden; runs the update check
+    透明标签3,    // the hint
+    标签1,        // "新版下载地址："
+    编辑框2,      // the new-version download address
+    透明标签1,    // the status label
+    超级列表框1,  // the result list
+    透明标签2,    // the second add-next-page trigger
+    按钮3,        // next page
+    按钮2,        // add next page
+    图片框10,     // the banner
 };
 
 // How the workflows reach the window and the desktop. Every operation may be
@@ -28,7 +28,7 @@ enum class Control {
 // effect in the order issued and a read sees that thread's earlier updates.
 // Rows and columns of the result list count from 0.
 class WindowOperations {
-public:
+  public:
     virtual ~WindowOperations() = default;
 
     virtual void show_status(const Text& text) = 0;

@@ -9,7 +9,7 @@
 // Bytes: a counted byte sequence. Raw HTTP bodies and UTF-16 data travel in it;
 // it may hold zero bytes anywhere.
 class Bytes {
-public:
+  public:
     Bytes() = default;
     explicit Bytes(std::string bytes) : data_(std::move(bytes)) {}
     explicit Bytes(std::string_view bytes) : data_(bytes) {}
@@ -30,7 +30,7 @@ public:
 
     friend bool operator==(const Bytes&, const Bytes&) = default;
 
-private:
+  private:
     std::string data_;
 };
 
@@ -38,7 +38,7 @@ private:
 // a missing text are the same value; every constructor cuts at the first NUL,
 // so no Text ever holds one.
 class Text {
-public:
+  public:
     Text() = default;
     Text(const char* s) : data_(s ? s : "") {}  // NOLINT: literals read as texts
     explicit Text(std::string_view s) : data_(s.substr(0, s.find('\0'))) {}
@@ -69,7 +69,7 @@ public:
     friend bool operator==(const Text&, const Text&) = default;
     friend auto operator<=>(const Text&, const Text&) = default;
 
-private:
+  private:
     void cut_at_nul() {
         if (auto nul = data_.find('\0'); nul != std::string::npos) data_.resize(nul);
     }

@@ -3,4 +3,3 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
-

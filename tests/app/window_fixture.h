@@ -12,7 +12,6 @@
 #include "event_wait.h"
 #include "search/program_state.h"
 
-
 // A main window with its operations, whose hand-offs to the desktop are
 // recorded instead of carried out.
 class WindowFixture : public testing::Test {

@@ -17,7 +17,7 @@
 // the message boxes and every hand-off to the desktop. Thread-safe; workers
 // it starts are joined by join_workers().
 class RecordingWindow : public WindowOperations {
-public:
+  public:
     struct Row {
         Text title;
         Text address;
@@ -146,7 +146,7 @@ public:
         return it != visible_.end() && it->second;
     }
 
-private:
+  private:
     template <typename T>
     T locked(const T& value) const {
         std::lock_guard lock(mutex_);

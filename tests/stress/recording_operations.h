@@ -11,7 +11,7 @@
 // Passes every operation on to the real window and keeps each status shown,
 // with the thread that asked for it, for the probe to judge.
 class RecordingOperations final : public WindowOperations {
-public:
+  public:
     using Status = std::pair<std::thread::id, Text>;
 
     explicit RecordingOperations(WindowOperations& window) : window_(window) {}
@@ -52,7 +52,7 @@ public:
     void shell_open(const Text& address) override { window_.shell_open(address); }
     void open_address(const Text& address) override { window_.open_address(address); }
 
-private:
+  private:
     WindowOperations& window_;
     std::mutex mutex_;
     std::vector<Status> statuses_;

@@ -39,7 +39,8 @@ TEST(TextBetween, CutsBetweenTheFirstPair) {
         {"no start on a trail byte", "\xB0\xA1\xA1\xB0x]", "\xA1\xA1", "]", 0, false, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(text_between(c.text, c.start, c.end, c.from, c.ignore_case), c.expected) << c.name;
+        EXPECT_EQ(text_between(c.text, c.start, c.end, c.from, c.ignore_case), c.expected)
+            << c.name;
     }
 }
 

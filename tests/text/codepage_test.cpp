@@ -22,8 +22,8 @@ Bytes little_endian(std::u16string_view units) {
 }
 
 TEST(CodePage, GbkAndUtf8RoundTrip) {
-    const Text kung_fu("\xB9\xA6\xB7\xF2" "2");
-    EXPECT_EQ(gbk_to_utf8(kung_fu), Text("\xE5\x8A\x9F\xE5\xA4\xAB" "2"));
+    const Text kung_fu("\xB9\xA6\xB7\3622");
+    EXPECT_EQ(gbk_to_utf8(kung_fu), Text("\xE5\x8A\x9F\xE5\xA4\2532"));
     EXPECT_EQ(utf8_to_gbk(gbk_to_utf8(kung_fu)), kung_fu);
     EXPECT_EQ(gbk("功夫2"), kung_fu);
 }
@@ -34,7 +34,7 @@ TEST(CodePage, EuroSignIsByte80) {
 }
 
 TEST(CodePage, InvalidInputIsReplacedAndConversionGoesOn) {
-    const Text converted = utf8_to_gbk("a\xFF" "b");
+    const Text converted = utf8_to_gbk("a\377b");
     ASSERT_GE(converted.size(), 3u);
     EXPECT_EQ(converted.view().front(), 'a');
     EXPECT_EQ(converted.view().back(), 'b');
@@ -43,7 +43,7 @@ TEST(CodePage, InvalidInputIsReplacedAndConversionGoesOn) {
     ASSERT_FALSE(truncated.empty());
     EXPECT_EQ(truncated.view().front(), 'x');
     // A lone surrogate in UTF-16 data.
-    EXPECT_EQ(utf16_to_gbk(bytes(std::string("a\0\x00\xD8" "b\0", 6))), Text("a?b"));
+    EXPECT_EQ(utf16_to_gbk(bytes(std::string("a\0\x00\330b\0", 6))), Text("a?b"));
 }
 
 TEST(CodePage, UnmappableCharactersBecomeQuestionMarks) {
@@ -105,7 +105,7 @@ TEST(CodePage, EmptyInEmptyOut) {
 
 TEST(CodePage, LargeInputsConvertWhole) {
     std::string utf8;
-    for (int i = 0; i < 200000; ++i) utf8 += "\xE4\xB8\xAD" "a";
+    for (int i = 0; i < 200000; ++i) utf8 += "\xE4\xB8\255a";
     const Text converted = utf8_to_gbk(Text(utf8));
     EXPECT_EQ(converted.size(), 600000u);
     EXPECT_EQ(gbk_to_utf8(converted), Text(utf8));
@@ -119,7 +119,8 @@ TEST(CodePageThreads, ConvertOnManyThreadsAtOnce) {
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 2000; ++i) {
-                if (gbk_to_utf8(source) != expected || utf8_to_gbk(expected) != source) ++failures[t];
+                if (gbk_to_utf8(source) != expected || utf8_to_gbk(expected) != source)
+                    ++failures[t];
             }
         });
     }

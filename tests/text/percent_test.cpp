@@ -63,18 +63,14 @@ TEST(UrlEncode, EncodesEveryByteUnlessKeptSafe) {
 
 TEST(UrlDecode, DecodesOnlyRealEscapes) {
     const std::vector<std::pair<Text, Text>> cases = {
-        {"%41%62", "Ab"},
-        {"%e4%b8%ad", "\xE4\xB8\xAD"},
-        {"50%", "50%"},
-        {"%4", "%4"},
-        {"100%zz", "100%zz"},
-        {"%%41", "%A"},
-        {"a%00b", "ab"},
-        {"a+b", "a+b"},
-        {"%G1%1G", "%G1%1G"},
-        {"", ""},
+        {"%41%62", "Ab"},     {"%e4%b8%ad", "\xE4\xB8\xAD"},
+        {"50%", "50%"},       {"%4", "%4"},
+        {"100%zz", "100%zz"}, {"%%41", "%A"},
+        {"a%00b", "ab"},      {"a+b", "a+b"},
+        {"%G1%1G", "%G1%1G"}, {"", ""},
     };
-    for (const auto& [input, expected] : cases) EXPECT_EQ(url_decode(input), expected) << input.str();
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(url_decode(input), expected) << input.str();
 }
 
 TEST(UrlDecode, ConvertsUtf8ToGbkOnRequest) {

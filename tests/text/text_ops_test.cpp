@@ -30,11 +30,11 @@ TEST(TextFind, FindsOnCharacterBoundariesOnly) {
         {"ASCII folded on request", "ABC", "b", 1, true, 2},
         // B0 A1 A1 B0: two characters; A1 A1 straddles them.
         {"never on a trail byte", "\xB0\xA1\xA1\xB0", "\xA1\xA1", 1, false, -1},
-        {"trail byte that looks like a letter", "\x81" "a" "a", "a", 1, false, 3},
+        {"trail byte that looks like a letter", "\201aa", "a", 1, false, 3},
         {"non-ASCII bytes are not folded", "\xC1", "\xE1", 1, true, -1},
         // 81 41 and 81 61 are two different characters.
-        {"trail bytes are not folded", "\x81" "A", "\x81" "a", 1, true, -1},
-        {"letters after a double-byte character are", "\x81" "aB", "\x81" "ab", 1, true, 1},
+        {"trail bytes are not folded", "\201A", "\201a", 1, true, -1},
+        {"letters after a double-byte character are", "\201aB", "\201ab", 1, true, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(find(c.text, c.what, c.start, c.ignore_case), c.expected) << c.name;
@@ -53,7 +53,7 @@ TEST(TextReplace, ReplacesEveryOccurrenceWithoutOverlap) {
     EXPECT_EQ(replace_all("Set-cookie: x", "set-cookie", "Set-Cookie", true),
               Text("Set-Cookie: x"));
     EXPECT_EQ(replace_all("abc", "", "x"), Text("abc"));
-    EXPECT_EQ(replace_all("\x81" "a" "a", "a", "b"), Text("\x81" "ab"));
+    EXPECT_EQ(replace_all("\201aa", "a", "b"), Text("\201ab"));
 }
 
 TEST(TextSplit, KeepsInnerEmptyPiecesOnly) {
@@ -86,7 +86,7 @@ TEST(TextSpaces, OnlyAsciiAndFullWidthSpacesCount) {
     EXPECT_EQ(trim("   "), Text());
     // B0 A1 is one character; the A1 A1 after B0 is not a full-width space.
     EXPECT_EQ(trim("\xB0\xA1\xA1"), Text("\xB0\xA1\xA1"));
-    EXPECT_EQ(remove_spaces(" a \xA1\xA1" "b\tc "), Text("ab\tc"));
+    EXPECT_EQ(remove_spaces(" a \xA1\241b\tc "), Text("ab\tc"));
     EXPECT_EQ(remove_spaces("\xB0\xA1\xA1\xB0"), Text("\xB0\xA1\xA1\xB0"));
 }
 

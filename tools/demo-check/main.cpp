@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
         std::printf("hand-off: %s\n", address.toUtf8().constData());
     });
     ResultSearch result_search(operations, state, addresses::search_root_in_use());
-    EventHandlers handlers(window, operations, state,
-                           make_workflows(operations, result_search, addresses::notice_page_in_use()));
+    EventHandlers handlers(
+        window, operations, state,
+        make_workflows(operations, result_search, addresses::notice_page_in_use()));
     handlers.window_created();
     window.show_centred();
 
