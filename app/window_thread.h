@@ -2,11 +2,13 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 
 class QObject;
 class QThread;
+class QueueRunner;
 
 // Starts a detached thread that runs `run`. Throws std::system_error when the
 // system refuses a thread.
@@ -25,8 +27,9 @@ void start_detached_thread(std::function<void()> run);
 // the steps see no other thread's operation in between.
 class WindowThread {
   public:
-    // `context` lives on the window's thread; the queue is run in its name.
+    // `context` lives on the window's thread, which runs the queue.
     explicit WindowThread(QObject& context);
+    ~WindowThread();
     WindowThread(const WindowThread&) = delete;
     WindowThread& operator=(const WindowThread&) = delete;
 
@@ -57,13 +60,28 @@ class WindowThread {
     [[nodiscard]] bool run_blocking(std::function<void()> work, const ThreadStarter& start_thread);
 
   private:
+    // Window's thread: holds the queue for its lifetime; holds nest.
+    class QueueHold {
+      public:
+        explicit QueueHold(WindowThread& owner);
+        ~QueueHold();
+        QueueHold(const QueueHold&) = delete;
+        QueueHold& operator=(const QueueHold&) = delete;
+
+      private:
+        WindowThread& owner_;
+    };
+
     // Window's thread: runs `steps` with the queue held.
     void hold_queue_during(const std::function<void()>& steps);
     void run_queue();
+    // The next queued call, or null when the queue is empty or held.
+    [[nodiscard]] const std::function<void()>* take_next();
     void post_run_queue();
 
-    QObject& context_;
     QThread* thread_;
+    // Posts of run_queue go to it.
+    std::unique_ptr<QueueRunner> runner_;
     std::mutex queue_mutex_;
     // Each entry belongs to a caller that blocks until it has run, so it stays
     // valid while queued.

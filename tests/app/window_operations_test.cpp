@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <atomic>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -27,7 +28,13 @@ void on_worker(const std::function<void()>& steps) {
         done = true;
     });
     const bool ended = process_events_until([&] { return done.load(); });
-    worker.join();
+    // A worker the window never lets in cannot be joined: the test has failed
+    // and the worker is left to the process.
+    if (ended) {
+        worker.join();
+    } else {
+        worker.detach();
+    }
     ASSERT_TRUE(ended);
 }
 
@@ -91,13 +98,13 @@ TEST_F(WindowOperationsTest, NewRowsReadBackAtOnceAndReachTheViewInABatch) {
     operations.list_set_cell(1, 0, gbk("改"));
     EXPECT_EQ(shown->index(1, 0).data().toString(), QString::fromUtf8("改"));
 
-    // Rows cleared before they were announced are never announced.
+    // Rows cleared before they were announced are never announced: the row
+    // added after the clear is announced alone.
     operations.list_add_row();
     operations.list_clear();
-    operations.wait_with_events(3 * ResultModel::batch_milliseconds);
-    EXPECT_EQ(shown->rowCount(), 0);
     EXPECT_EQ(operations.list_add_row(), 0);
-    ASSERT_TRUE(process_events_until([&] { return shown->rowCount() == 1; }));
+    ASSERT_TRUE(process_events_until([&] { return shown->rowCount() > 0; }));
+    EXPECT_EQ(shown->rowCount(), 1);
 }
 
 TEST_F(WindowOperationsTest, WorkersCallsTakeEffectInTheOrderIssued) {
@@ -185,6 +192,13 @@ TEST_F(WindowOperationsTest, RunExclusiveFromAWorkerRunsItsStepsOnTheWindowsThre
     });
     EXPECT_EQ(steps_thread, window_thread);
     EXPECT_EQ(operations.list_cell(0, 1), Text("inside"));
+}
+
+TEST_F(WindowOperationsTest, RunExclusiveWhoseStepsThrowStillLetsWorkersInAfterwards) {
+    EXPECT_THROW(operations.run_exclusive([] { throw std::runtime_error("steps failed"); }),
+                 std::runtime_error);
+    on_worker([&] { operations.list_set_cell(operations.list_add_row(), 0, Text("worker")); });
+    EXPECT_EQ(operations.list_cell(0, 0), Text("worker"));
 }
 
 TEST_F(WindowOperationsTest, WaitWithEventsHandlesQueuedEventsForMoreThanTheTime) {

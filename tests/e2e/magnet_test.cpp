@@ -46,11 +46,17 @@ TEST_F(MagnetTest, DoubleClickWhereNoRowEndsUpSelectedDoesNothing) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       list.visualRect(list.model()->index(0, 0)).center());
     ASSERT_TRUE(list.selectionModel()->hasSelection());
+    // The search's worker is done: any thread started from here on is the
+    // double-click's.
+    ASSERT_TRUE(wait_for_threads());
+    const int threads_before = threads_started();
     double_click_at({list.viewport()->width() / 2, list.viewport()->height() - 5});
     ASSERT_FALSE(list.selectionModel()->hasSelection());
 
-    // A worker wrongly started would have fetched by now.
-    QTest::qWait(300);
+    // The handler has run: it started no worker, and nothing it started
+    // fetches or hands over later.
+    EXPECT_EQ(threads_started(), threads_before);
+    ASSERT_TRUE(wait_for_threads());
     EXPECT_TRUE(targets().empty());
     EXPECT_TRUE(hand_offs().empty());
     EXPECT_EQ(status(), ui("双击表项 立即解析磁力链接"));

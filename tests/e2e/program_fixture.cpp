@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QThread>
+#include <system_error>
 
 #include "app/result_view.h"
 #include "demo_pages.h"
@@ -12,7 +13,49 @@
 
 QString ui(const char* utf8) { return QString::fromUtf8(utf8); }
 
+FixtureThreads::~FixtureThreads() {
+    // Joining a thread still blocked in a window operation would hang; a
+    // test that left one has failed in wait_for_all already.
+    const bool all_ended = *running_ == 0;
+    for (std::thread& thread : threads_) {
+        if (all_ended) {
+            thread.join();
+        } else {
+            thread.detach();
+        }
+    }
+}
+
+void FixtureThreads::start(std::function<void()> run) {
+    const std::lock_guard lock(mutex_);
+    ++*running_;
+    try {
+        threads_.emplace_back([running = running_, run = std::move(run)] {
+            run();
+            --*running;
+        });
+    } catch (const std::system_error&) {
+        --*running_;
+        throw;
+    }
+}
+
+int FixtureThreads::started() const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<int>(threads_.size());
+}
+
+bool FixtureThreads::wait_for_all() const {
+    return process_events_until([&] { return *running_ == 0; });
+}
+
 ProgramFixture::ProgramFixture() { site.start(); }
+
+ProgramFixture::~ProgramFixture() {
+    // A fetch still under way ends at once, and its worker with it.
+    site.stop();
+    EXPECT_TRUE(threads_.wait_for_all()) << "a worker outlived its test";
+}
 
 void ProgramFixture::start_program(const std::string& notice_address) {
     result_search = std::make_unique<ResultSearch>(operations, state, Text(site.url("")));

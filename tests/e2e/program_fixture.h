@@ -3,19 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/event_handlers.h"
 #include "app/main_window.h"
 #include "app/qt_window_operations.h"
+#include "event_wait.h"
 #include "search/program_state.h"
 #include "search/result_search.h"
-#include "event_wait.h"
 #include "test_site.h"
 
 // A program's own text as the window shows it.
@@ -30,11 +32,38 @@ inline constexpr const char* first_page_target = "/s/%E5%8A%9F%E5%A4%AB%32/1/";
 // test says otherwise). Hand-offs to the desktop are recorded, not carried
 // out.
 //
-// Every test waits for the workers it started to finish before it ends: the
-// fixture's window and site must outlive them.
+// The threads of the workers and of blocking runs, started so that they can
+// be waited for: none may outlive the window it calls into.
+class FixtureThreads {
+  public:
+    FixtureThreads() = default;
+    FixtureThreads(const FixtureThreads&) = delete;
+    FixtureThreads& operator=(const FixtureThreads&) = delete;
+    // Joins the threads that have ended; leaves any other to the process.
+    ~FixtureThreads();
+
+    // Any thread.
+    void start(std::function<void()> run);
+    [[nodiscard]] int started() const;
+    // Window's thread: handles events, which the threads' window operations
+    // need, until every thread has ended. False after ten seconds.
+    [[nodiscard]] bool wait_for_all() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::thread> threads_;
+    // Shared with the threads, so that one left running past the fixture
+    // still has its counter.
+    std::shared_ptr<std::atomic<int>> running_ = std::make_shared<std::atomic<int>>(0);
+};
+
+// The fixture waits for every thread it started before its window goes.
 class ProgramFixture : public testing::Test {
   protected:
     ProgramFixture();
+    ~ProgramFixture() override;
+    ProgramFixture(const ProgramFixture&) = delete;
+    ProgramFixture& operator=(const ProgramFixture&) = delete;
 
     // Start-up in the program's order: the created event's update check
     // against `notice_address`, then the window shown centred.
@@ -82,12 +111,24 @@ class ProgramFixture : public testing::Test {
     std::vector<QString> handed_off_;
 
   protected:
+    // Threads that the window's operations have started, workers included.
+    [[nodiscard]] int threads_started() const { return threads_.started(); }
+    // Handles events until every thread started so far has ended.
+    [[nodiscard]] bool wait_for_threads() const { return threads_.wait_for_all(); }
+
+  private:
+    FixtureThreads threads_;
+
+  protected:
     test_site::TestSite site{[this](const test_site::Request& request) { return serve(request); }};
     MainWindow window;
-    QtWindowOperations operations{window, [this](const QString& address) {
-                                      const std::lock_guard lock(hand_off_mutex_);
-                                      handed_off_.push_back(address);
-                                  }};
+    QtWindowOperations operations{
+        window,
+        [this](const QString& address) {
+            const std::lock_guard lock(hand_off_mutex_);
+            handed_off_.push_back(address);
+        },
+        [this](std::function<void()> run) { threads_.start(std::move(run)); }};
     ProgramState state;
     std::unique_ptr<ResultSearch> result_search;
     std::unique_ptr<EventHandlers> handlers;
