@@ -5,15 +5,19 @@
 //
 // --during-wait closes the window while a paging run is inside its wait with
 // events; --during-fetch while a paging run's minute-long fetch holds the
-// window's thread. Prints the number of rows the workers had added when it
-// closed, and for --during-fetch how the fetch stood when the run went on.
+// window's thread. Prints the number of window operations the workers had had
+// carried out when it closed, and for --during-fetch how the fetch stood when
+// the run went on.
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <thread>
 
@@ -30,25 +34,52 @@ MainWindow* main_window() {
     return nullptr;
 }
 
-void start_busy_workers(WindowOperations& window) {
+// Window operations the workers have had carried out. The first one starts
+// the closing steps, so the window always closes under workers that have
+// reached it, however slowly the window came up.
+std::atomic<int> calls_carried_out{0};
+
+void count_call(const std::function<void()>& start_closing) {
+    if (calls_carried_out.fetch_add(1) == 0) {
+        QMetaObject::invokeMethod(qApp, start_closing, Qt::QueuedConnection);
+    }
+}
+
+void start_busy_workers(WindowOperations& window, const std::function<void()>& start_closing) {
     for (int worker = 0; worker < 3; ++worker) {
-        window.start_worker([&window](Text) {
+        window.start_worker([&window, start_closing](Text) {
             for (;;) {
                 const int row = window.list_add_row();
                 window.list_set_cell(row, 0, Text("row"));
                 window.show_status(window.list_cell(row, 0));
+                count_call(start_closing);
             }
         });
     }
-    window.start_worker([&window](Text) {
-        for (;;) window.run_exclusive([&window] { window.list_clear(); });
+    window.start_worker([&window, start_closing](Text) {
+        for (;;) {
+            window.run_exclusive([&window] { window.list_clear(); });
+            count_call(start_closing);
+        }
     });
 }
 
-void close_window(WindowOperations& window) {
-    std::printf("rows %d\n", window.list_add_row());
+void close_window() {
+    std::printf("calls %d\n", calls_carried_out.load());
     std::fflush(stdout);
     main_window()->close();
+}
+
+// Window's thread: the workers go on for a while before the window closes.
+void start_closing(std::string_view mode) {
+    QTimer::singleShot(350, [mode] {
+        if (mode.empty()) {
+            close_window();
+            return;
+        }
+        QTimer::singleShot(100, [] { close_window(); });
+        main_window()->findChild<QPushButton*>(QStringLiteral("按钮3"))->click();
+    });
 }
 
 }  // namespace
@@ -67,14 +98,8 @@ int main(int argc, char** argv) {
     run_program(argc, argv, {}, [mode](WindowOperations& window, ProgramState&) {
         Workflows workflows;
         workflows.check_update = [&window, mode] {
-            QTimer::singleShot(50, [&window] { start_busy_workers(window); });
-            QTimer::singleShot(400, [&window, mode] {
-                if (mode.empty()) {
-                    close_window(window);
-                    return;
-                }
-                QTimer::singleShot(100, [&window] { close_window(window); });
-                main_window()->findChild<QPushButton*>(QStringLiteral("按钮3"))->click();
+            QTimer::singleShot(50, [&window, mode] {
+                start_busy_workers(window, [mode] { start_closing(mode); });
             });
         };
         workflows.load_page = [&window, mode](int, int) {

@@ -39,10 +39,13 @@ TEST(ShutDown, EndsWithExitCodeZeroWhileWorkersAreInWindowOperations) {
         EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
         const QString output = QString::fromUtf8(probe.readAllStandardOutput());
-        const QRegularExpressionMatch rows =
-            QRegularExpression(QStringLiteral("^rows (\\d+)$"), QRegularExpression::MultilineOption)
+        // The premise: workers had reached the window when it closed.
+        const QRegularExpressionMatch calls =
+            QRegularExpression(QStringLiteral("^calls (\\d+)$"),
+                               QRegularExpression::MultilineOption)
                 .match(output);
-        ASSERT_TRUE(rows.hasMatch()) << output.toStdString();
+        ASSERT_TRUE(calls.hasMatch()) << output.toStdString();
+        EXPECT_GT(calls.captured(1).toInt(), 0) << output.toStdString();
         if (test.prints != nullptr) {
             EXPECT_TRUE(output.split(QLatin1Char('\n')).contains(QLatin1String(test.prints)))
                 << output.toStdString();

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <latch>
 #include <thread>
 
 #include "recording_window.h"
@@ -267,23 +266,28 @@ TEST_F(ResultSearchTest, TheLaterClickWinsWhicheverSearchRunsFirst) {
               (std::vector<Text>{gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")}));
 }
 
+// The earlier search's page arrives only after the later search has listed
+// its rows: the late answer must not replace them.
 TEST_F(ResultSearchTest, ConcurrentSearchesEndWithTheRowsOfTheLastOne) {
-    std::atomic<bool> slow_arrived{false};
+    std::latch slow_seen{1};
+    std::latch later_done{1};
     serve([&](const Request& request) {
         if (request.target == "/s/%73%6C%6F%77/1/") {
-            slow_arrived = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            slow_seen.count_down();
+            later_done.wait();
             return test_site::page(anchor("/slow", "slow"));
         }
         return test_site::page(anchor("/fast", "fast"));
     });
     window_.set_text(Control::编辑框1, "slow");
     std::thread first([this] { search_->search(); });
-    while (!slow_arrived) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The first search has taken its ticket once its request is in.
+    slow_seen.wait();
     window_.set_text(Control::编辑框1, "fast");
     std::thread second([this] { search_->search(); });
-    first.join();
     second.join();
+    later_done.count_down();
+    first.join();
 
     EXPECT_EQ(window_.rows(), (std::vector<Row>{{"fast", "/fast"}}));
     EXPECT_EQ(window_.statuses(),
