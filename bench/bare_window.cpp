@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The least a Qt widgets program does to show a window of the main window's
 // size: the floor under the program's own start-up.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fetch_text of a 1 MB page from the loopback site, against the least a
 // client can do for the same page: one libcurl easy handle kept for every
 // GET, its connection reused, writing into one buffer whose capacity stays.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How fast a fetched result page turns into result rows: percent-decoding
 // with the UTF-8 to GBK conversion, the result pattern over the decoded page,
 // and both together, against a plain copy of the same bytes; for pages of

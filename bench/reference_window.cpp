@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What Qt alone needs to show the program's window: the same twelve controls
 // at the same places, with the same texts, fonts, colours and banner
 // pictures, and nothing else. No network, no code-page conversions, no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // From launch to the window shown: the real program, started as a process
 // against a loopback notice page that answers at once, beside a Qt program
 // that shows the same controls and does nothing else (reference_window) and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loaded into a program with LD_PRELOAD, before the program creates its
 // application object: once the first top-level window has been painted and
 // that pass is over, writes one line to the descriptor named by

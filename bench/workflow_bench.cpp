@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The workflows in the real window (offscreen): from a search click to the
 // last row shown for a 1 MB result page of 500 results beside the part of that
 // spent off the window's thread, and appending 10,000 rows beside Qt's stock

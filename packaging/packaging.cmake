@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Install rules for the program, its desktop integration and its manual pages.
 # The Debian package (debian/, built by scripts/package) installs through them.
 include(GNUInstallDirs)

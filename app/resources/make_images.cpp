@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the banner's two frames and the application icon into the folder
 // given as the only argument. Run once by hand; the PNG files are kept in the
 // tree beside this program.

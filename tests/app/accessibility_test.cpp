@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader gets from the window, read through Qt's accessibility
 // interface as an assistive technology reads it.
 

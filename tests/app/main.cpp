@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // GUI tests need one QApplication for the whole run; listing the tests must
 // work without a display, so it is made only when tests are to run.
 

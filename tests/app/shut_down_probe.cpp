@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's real run with workers that keep calling into the window, and
 // a window that closes under them. Started by the shut-down test.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's thread while a blocking run is under way elsewhere, and when
 // the system has no thread to give.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The site going away or being slow while the real window is in use.
 
 #include <chrono>

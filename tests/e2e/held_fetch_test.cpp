@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fetches on the window's thread against a site that holds the page: the
 // window goes on painting and handling its timers, while input waits until
 // the fetch is over.

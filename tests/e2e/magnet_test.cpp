@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A double-click on the real result list: the detail page it fetches and the
 // magnet link handed to the desktop.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pages that come back empty or cut off half-way, in the real window: an
 // empty answer is a page without results, a cut-off one changes nothing but
 // the status.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A search and the paging commands through the real controls: the requests
 // that reach the site and the rows and statuses the window then shows.
 

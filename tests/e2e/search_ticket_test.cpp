@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "Last click wins" is decided at the click: the real window and its handler,
 // the real workflows, and workers that the test starts in the reverse order
 // of their clicks.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The update check as start-up runs it: against the notice page, before the
 // window is shown, with the real message box and the new-version row.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program against a loopback demo site that answers after random
 // delays, flooded with searches, paging clicks and double-clicks as fast as
 // the window takes them, then closed while workers are still fetching.

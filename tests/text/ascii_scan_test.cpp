@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block copies under the conversions, each way they are built: a run
 // must end exactly at its first byte (or unit) that is not plain, wherever
 // that falls in a word or a block, and copy every plain one before it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The GBK conversions must give exactly what ICU gives, whichever way they
 // take: every pair and every character inside a text, the inputs that no
 // table holds, and random mixtures of both. And no GBK character may come

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fetches one address in a process of its own and writes nothing itself:
 // whatever reaches its standard error comes from the web layer.
 // Usage: fetch_probe [--bytes] ADDRESS (--bytes: the update check's fetch).

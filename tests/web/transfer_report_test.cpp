@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What CHENGLAN_DEBUG makes a transfer write: one line for each transfer that
 // did not end answered, and nothing without it. The probe runs in a process
 // of its own, since the variable is read once per process.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the real main window and workflows against the search site and notice
 // page in force (CHENGLAN_SEARCH_ROOT, CHENGLAN_NOTICE_URL), clicks "搜  索"
 // for the keyword the box starts with, waits for the rows and saves a picture

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bundled demo site: a search site, its detail pages and a notice page on
 // 127.0.0.1, for running the program without the internet.
 //

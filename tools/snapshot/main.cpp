@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders the main window offscreen to a PNG file, as it stands after
 // start-up, or with a few example rows and a status text (--rows).
 //
