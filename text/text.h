@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cassert>
 #include <compare>
 #include <cstddef>
 #include <cstring>
@@ -49,6 +50,14 @@ class Text {
     explicit Text(const std::string& s) : Text(std::string_view(s)) {}
     // The bytes up to the first zero byte, or all of them when there is none.
     explicit Text(const Bytes& bytes) : Text(bytes.view()) {}
+    // Takes `bytes` as they are, without looking for a zero byte in them:
+    // for bytes their maker has already cut at the first one.
+    static Text from_nul_free(std::string&& bytes) {
+        assert(bytes.find('\0') == std::string::npos);
+        Text text;
+        text.data_ = std::move(bytes);
+        return text;
+    }
 
     [[nodiscard]] const char* c_str() const { return data_.c_str(); }
     [[nodiscard]] const char* data() const { return data_.data(); }

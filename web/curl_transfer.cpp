@@ -35,6 +35,11 @@ struct Exchange {
     bool ended_after_headers = false;
     std::string_view upload;
     bool reserved = false;
+    // Body bytes of the current response so far, kept or not.
+    std::size_t body_received = 0;
+    // The body is wanted up to its first zero byte, and that byte has come.
+    bool body_up_to_nul = false;
+    bool nul_seen = false;
     Clock::time_point last_activity = Clock::now();
     curl_off_t downloaded = 0;
     curl_off_t uploaded = 0;
@@ -65,6 +70,8 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
         result.body.clear();
         exchange.headers_done = false;
         exchange.reserved = false;
+        exchange.body_received = 0;
+        exchange.nul_seen = false;
     }
     if (exchange.headers_done) return length;
     if (line == "\r\n" || line == "\n") {
@@ -77,6 +84,19 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
         result.raw_headers.append(line);
     }
     return length;
+}
+
+// Appends what of `bytes` the result keeps. A text body is cut at its first
+// zero byte here, while the bytes are still in the cache.
+void keep_body_bytes(Exchange& exchange, std::string_view bytes) {
+    if (exchange.nul_seen) return;
+    if (exchange.body_up_to_nul) {
+        if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+            bytes = bytes.substr(0, nul);
+            exchange.nul_seen = true;
+        }
+    }
+    exchange.result->body.append(bytes.data(), bytes.size());
 }
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
@@ -97,15 +117,17 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
                 std::min(static_cast<std::size_t>(announced), exchange.body_limit));
         }
     }
-    const std::size_t room = exchange.body_limit - std::min(exchange.body_limit, body.size());
+    const std::size_t room =
+        exchange.body_limit - std::min(exchange.body_limit, exchange.body_received);
+    const std::size_t taken = std::min(length, room);
+    exchange.body_received += taken;
+    keep_body_bytes(exchange, std::string_view(data, taken));
     if (length > room) {
-        body.append(data, room);
         exchange.result->truncated = true;
         exchange.own_reason =
             "body cut at the limit of " + std::to_string(exchange.body_limit) + " bytes";
         return 0;  // less than given: libcurl ends the transfer
     }
-    body.append(data, length);
     return length;
 }
 
@@ -388,6 +410,7 @@ TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
     exchange.result = &result;
     exchange.body_limit = settings.body_limit;
     exchange.idle_timeout = settings.idle_timeout;
+    exchange.body_up_to_nul = request.body_up_to_nul;
     result.error = run_exchange(easy, request, settings, exchange);
     result.outcome = outcome_of(result, exchange, request.follow_redirects);
     if (result.outcome != FetchOutcome::answered) {

@@ -42,6 +42,10 @@ struct TransferRequest {
     // Handed to the server when it asks for them (never before).
     std::string user;
     std::string password;
+    // Only the body's bytes before its first zero byte are kept, as a text
+    // wants them; the rest is still read, so that the outcome is the whole
+    // transfer's. Cut as it comes in, the body needs no second pass.
+    bool body_up_to_nul = false;
 };
 
 struct TransferResult {
@@ -49,7 +53,8 @@ struct TransferResult {
     CURLcode error = CURLE_FAILED_INIT;
     // The final response's status; 0 when none came.
     long status = 0;
-    // Every body byte received, up to the body limit.
+    // Every body byte received, up to the body limit (and up to the first
+    // zero byte for body_up_to_nul).
     Bytes body;
     // The status line and header lines of the final response as received,
     // each with its line end, without the empty line after them; empty when

@@ -96,6 +96,8 @@ struct RequestArguments {
     bool no_redirect = false;
     Bytes* post_bytes = nullptr;
     Text proxy{};
+    // Only the body's text is wanted: its bytes before the first zero byte.
+    bool body_up_to_nul = false;
 };
 
 // What POST and HEAD send: the caller's bytes, filled from the text when
@@ -122,6 +124,7 @@ TransferRequest transfer_request(const RequestArguments& call, const Text& calle
     // A secure request may be redirected to secure addresses only.
     request.secure_redirects_only = is_secure_address(call.url);
     request.proxy = call.proxy.str();
+    request.body_up_to_nul = call.body_up_to_nul;
     return request;
 }
 
@@ -172,8 +175,8 @@ Bytes http_request(const Text& url, int method, const Text& post_text, Text* coo
 }
 
 Page fetch_page(const Text& url) {
-    TransferResult result = run_request({.url = url});
-    return {Text(std::move(result.body.storage())), result.outcome};
+    TransferResult result = run_request({.url = url, .body_up_to_nul = true});
+    return {Text::from_nul_free(std::move(result.body.storage())), result.outcome};
 }
 
 Text fetch_text(const Text& url) { return fetch_page(url).body; }

@@ -41,9 +41,11 @@ class HttpFaultTest : public HttpTest {
         site.start();
     }
 
-    TransferResult transfer(const std::string& url, const WebSettings& settings) {
+    TransferResult transfer(const std::string& url, const WebSettings& settings,
+                            bool body_up_to_nul = false) {
         TransferRequest request;
         request.url = url;
+        request.body_up_to_nul = body_up_to_nul;
         CurlEasy easy = new_easy_handle();
         return perform_transfer(easy.get(), request, settings);
     }
@@ -216,6 +218,20 @@ TEST_F(HttpFaultTest, ABodyLimitKeepsTheBytesBeforeIt) {
     EXPECT_TRUE(result.truncated);
     EXPECT_EQ(result.outcome, FetchOutcome::broken_off);
     EXPECT_EQ(result.body, Bytes(std::string("0123456")));
+}
+
+TEST_F(HttpFaultTest, ATextBodyIsReadOnPastItsZeroByteUpToTheLimit) {
+    // Kept only up to its zero byte, the body still counts whole: an endless
+    // one behind a zero byte is cut at the limit, not read for ever.
+    reply.set(test_site::page(std::string("01\0003456789", 10)));
+    WebSettings settings = test_settings();
+    for (const auto& [limit, outcome] : {std::pair{std::size_t{7}, FetchOutcome::broken_off},
+                                         std::pair{std::size_t{10}, FetchOutcome::answered}}) {
+        settings.body_limit = limit;
+        const TransferResult result = transfer(site.url("/"), settings, true);
+        EXPECT_EQ(result.outcome, outcome) << limit;
+        EXPECT_EQ(result.body, Bytes(std::string("01"))) << limit;
+    }
 }
 
 }  // namespace

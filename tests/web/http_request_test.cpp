@@ -154,6 +154,30 @@ TEST_F(HttpRequestTest, BodyWithZeroBytesComesBackWhole) {
     EXPECT_EQ(fetch_text(url_of(site)), Text("ab"));
 }
 
+// A page's text ends at its first zero byte wherever that falls: at the
+// start, or deep in a body that comes in many pieces.
+TEST_F(HttpRequestTest, PageTextEndsAtItsFirstZeroByteWhereverItFalls) {
+    const std::string large(300'000, 'x');
+    const std::string zero(1, '\0');
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"at the start", zero + "ab", ""},
+        {"deep in a large body", large + zero + "tail" + zero, large},
+        {"none", large, large},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reply.set(test_site::page(c.body));
+        const Page page = fetch_page(url_of(site));
+        EXPECT_EQ(page.outcome, FetchOutcome::answered);
+        EXPECT_EQ(page.body, Text(c.text));
+    }
+}
+
 TEST_F(HttpRequestTest, ErrorStatusesGiveTheirBodies) {
     for (int status : {404, 500}) {
         reply.set(test_site::page("<html>" + std::to_string(status) + "</html>", status));
