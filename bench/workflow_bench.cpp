@@ -12,8 +12,10 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <string>
 #include <thread>
 
@@ -65,8 +67,19 @@ struct Fixture {
         search = std::make_unique<ResultSearch>(operations, state, Text(site.url("")));
         window.show_centred();
     }
-    void run_events_until(const std::function<bool()>& done) {
-        while (!done()) QApplication::processEvents(QEventLoop::AllEvents, 1);
+    // Runs the window thread's event loop, as the program does while a worker
+    // searches: asleep until an event comes, not spinning on a core that the
+    // worker and the site need. False when the rows have not all come within
+    // `give_up_milliseconds`.
+    bool run_events_until_rows_shown(int rows, int give_up_milliseconds) {
+        ResultModel& model = window.results();
+        if (model.rowCount() == rows) return true;
+        QEventLoop loop;
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &loop, [&] {
+            if (model.rowCount() == rows) loop.quit();
+        });
+        QTimer::singleShot(give_up_milliseconds, &loop, [&] { loop.exit(1); });
+        return loop.exec() == 0;
     }
 
     std::string page;
@@ -88,15 +101,21 @@ void BM_SearchClickToLastRowShown(benchmark::State& state) {
         state.PauseTiming();
         f.operations.list_clear();
         f.window.results().show_pending_rows();
+        // The emptied list is repainted now, not inside the next run: a click
+        // meets a window with nothing left to do.
+        QApplication::processEvents();
         state.ResumeTiming();
-        std::atomic<bool> finished{false};
-        std::thread worker([&] {
-            f.search->search();
-            finished = true;
-        });
-        f.run_events_until(
-            [&] { return finished && f.window.results().rowCount() == result_count; });
+        std::thread worker([&] { f.search->search(); });
+        const bool shown = f.run_events_until_rows_shown(result_count, 10000);
+        // The program never waits for a worker to end; this does only to
+        // clean up.
+        state.PauseTiming();
         worker.join();
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("the rows were not shown");
+            return;
+        }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.page.size()));
 }
