@@ -10,8 +10,8 @@
 #include "search/addresses.h"
 #include "search/entry_points.h"
 #include "search/result_search.h"
+#include "search/update_check.h"
 #include "text/gbk_tables.h"
-#include "web/curl_session.h"
 
 namespace {
 
@@ -30,9 +30,13 @@ std::jthread read_code_page_tables_ahead() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The HTTP layer's global state comes first, before any thread can fetch
-    // and before any other thread runs at all.
-    init_web();
+    // The update check needs the notice page before the window shows: it is
+    // read while the window system starts. That first request also does
+    // libcurl's global initialisation, on the reading's thread: libcurl's API
+    // is thread-safe from 7.84 on, so this may run while this thread starts
+    // the window system.
+    const Text notice_address = addresses::notice_page_in_use();
+    std::shared_ptr<NoticeReading> notice_ahead = read_notice_ahead(notice_address);
     // run_program ends the process without joining it, which is harmless:
     // by then the tables have long been read.
     const std::jthread tables_ahead = read_code_page_tables_ahead();
@@ -42,6 +46,6 @@ int main(int argc, char** argv) {
     run_program(argc, argv, desktop_hand_off(), [&](WindowOperations& window, ProgramState& state) {
         result_search =
             std::make_unique<ResultSearch>(window, state, addresses::search_root_in_use());
-        return make_workflows(window, *result_search, addresses::notice_page_in_use());
+        return make_workflows(window, *result_search, notice_address, std::move(notice_ahead));
     });
 }

@@ -3,12 +3,20 @@
 
 #include "search/update_check.h"
 
+#include <future>
+#include <system_error>
+#include <thread>
+
 #include "search/texts.h"
 #include "search/window_operations.h"
 #include "text/between.h"
 #include "text/codepage.h"
 #include "text/text_ops.h"
 #include "web/fetch_bytes.h"
+
+struct NoticeReading {
+    std::shared_future<BytesPage> page;
+};
 
 namespace {
 
@@ -19,18 +27,39 @@ Text between_markers(const BytesPage& notice, const Text& start, const Text& end
     return text_between(utf8_bytes_to_gbk(notice.body), start, end);
 }
 
+// The first reading: the one begun ahead when there is one.
+BytesPage first_reading(WindowOperations& window, const Text& notice_address,
+                        const std::shared_ptr<NoticeReading>& ahead) {
+    // The window takes no input until the notice is read, but goes on painting.
+    if (ahead) return window.run_blocking_for_result([ahead] { return ahead->page.get(); });
+    return window.run_blocking_for_result(
+        [notice_address] { return fetch_bytes_page(notice_address); });
+}
+
 }  // namespace
+
+std::shared_ptr<NoticeReading> read_notice_ahead(const Text& notice_address) {
+    std::packaged_task<BytesPage()> reading(
+        [notice_address] { return fetch_bytes_page(notice_address); });
+    auto ahead = std::make_shared<NoticeReading>(NoticeReading{reading.get_future().share()});
+    try {
+        // Detached: a program that ends before the page is in does not wait.
+        std::thread(std::move(reading)).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    return ahead;
+}
 
 bool is_web_address(const Text& address) {
     return starts_with_ignoring_case(address, "http://") ||
            starts_with_ignoring_case(address, "https://");
 }
 
-void check_update(WindowOperations& window, const Text& notice_address) {
+void check_update(WindowOperations& window, const Text& notice_address,
+                  std::shared_ptr<NoticeReading> ahead) {
     const WorkflowTexts& texts = workflow_texts();
-    // The window takes no input until the notice is read, but goes on painting.
-    const BytesPage notice = window.run_blocking_for_result(
-        [notice_address] { return fetch_bytes_page(notice_address); });
+    const BytesPage notice = first_reading(window, notice_address, ahead);
     const Text version = between_markers(notice, texts.version_start, texts.version_end);
     // No version at all means the notice could not be read, not that a new
     // version exists.

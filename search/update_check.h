@@ -3,16 +3,29 @@
 
 #pragma once
 
+#include <memory>
+
 #include "text/text.h"
 
 class WindowOperations;
+
+// A reading of the notice page begun ahead of the check that takes it.
+struct NoticeReading;
+
+// Begins reading the notice page now, on a thread of its own. At start-up
+// the page is then read while the window system starts, and the check at
+// window creation only waits for what is left of the reading. Null when no
+// thread could be had.
+[[nodiscard]] std::shared_ptr<NoticeReading> read_notice_ahead(const Text& notice_address);
 
 // Runs on the window's thread, before the window is shown: reads the notice
 // page and, when it names a version other than ours, says so, shows the
 // download-address row and opens the address. A notice that cannot be read
 // whole, on either reading, counts as unknown: nothing more is shown or
-// opened.
-void check_update(WindowOperations& window, const Text& notice_address);
+// opened. `ahead`, when not null, is the first reading, begun earlier by
+// read_notice_ahead for the same address.
+void check_update(WindowOperations& window, const Text& notice_address,
+                  std::shared_ptr<NoticeReading> ahead = nullptr);
 
 // Whether `address` begins with "http://" or "https://", letters in any case.
 [[nodiscard]] bool is_web_address(const Text& address);

@@ -8,6 +8,9 @@
 #include <atomic>
 
 #include "recording_window.h"
+#include "search/entry_points.h"
+#include "search/program_state.h"
+#include "search/result_search.h"
 #include "test_site.h"
 #include "text/codepage.h"
 
@@ -122,6 +125,50 @@ TEST(UpdateCheck, ANoticeNotReadWholeOnEitherReadingCountsAsUnknown) {
         EXPECT_EQ(window.get_text(Control::编辑框2), Text());
         EXPECT_TRUE(window.opened().empty());
     }
+}
+
+// A reading begun ahead is the check's first reading: the page is read for
+// the version once, and again only for the address.
+TEST(UpdateCheck, AReadingBegunAheadIsTheFirstReading) {
+    struct Case {
+        std::string version;
+        std::size_t requests;
+        std::vector<std::string> events;
+    };
+    for (const Case& c : {Case{"1.5", 1, {}}, Case{"1.6", 2, announced}}) {
+        SCOPED_TRACE(c.version);
+        const std::string body = notice(c.version, "http://dl.example/new");
+        test_site::TestSite site([body](const Request&) { return test_site::page(body); });
+        site.start();
+        const Text address(site.url("/notice"));
+        const std::shared_ptr<NoticeReading> ahead = read_notice_ahead(address);
+        ASSERT_NE(ahead, nullptr);
+        RecordingWindow window;
+        check_update(window, address, ahead);
+        EXPECT_EQ(site.requests().size(), c.requests);
+        EXPECT_EQ(window.events(), c.events);
+    }
+}
+
+// Only the check at window creation may take the start-up reading: a later
+// check reads the page as it stands then.
+TEST(UpdateCheck, OnlyTheFirstCheckTakesTheReadingBegunAhead) {
+    std::atomic<int> readings{0};
+    test_site::TestSite site([&readings](const Request&) {
+        return test_site::page(notice(++readings == 1 ? "1.5" : "1.6", "http://dl.example/new"));
+    });
+    site.start();
+    const Text address(site.url("/notice"));
+    RecordingWindow window;
+    ProgramState state;
+    ResultSearch search(window, state, Text(site.url("")));
+    const Workflows workflows = make_workflows(window, search, address, read_notice_ahead(address));
+    workflows.check_update();
+    EXPECT_EQ(site.requests().size(), 1u);
+    EXPECT_TRUE(window.events().empty());
+    workflows.check_update();
+    EXPECT_EQ(site.requests().size(), 3u);
+    EXPECT_EQ(window.events(), announced);
 }
 
 TEST(UpdateCheck, TheFragmentIsNeverSent) {
