@@ -57,7 +57,7 @@ bool is_web_address(const Text& address) {
 }
 
 void check_update(WindowOperations& window, const Text& notice_address,
-                  std::shared_ptr<NoticeReading> ahead) {
+                  const std::shared_ptr<NoticeReading>& ahead) {
     const WorkflowTexts& texts = workflow_texts();
     const BytesPage notice = first_reading(window, notice_address, ahead);
     const Text version = between_markers(notice, texts.version_start, texts.version_end);

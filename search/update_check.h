@@ -25,7 +25,7 @@ struct NoticeReading;
 // opened. `ahead`, when not null, is the first reading, begun earlier by
 // read_notice_ahead for the same address.
 void check_update(WindowOperations& window, const Text& notice_address,
-                  std::shared_ptr<NoticeReading> ahead = nullptr);
+                  const std::shared_ptr<NoticeReading>& ahead = nullptr);
 
 // Whether `address` begins with "http://" or "https://", letters in any case.
 [[nodiscard]] bool is_web_address(const Text& address);
