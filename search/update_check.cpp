@@ -27,13 +27,18 @@ Text between_markers(const BytesPage& notice, const Text& start, const Text& end
     return text_between(utf8_bytes_to_gbk(notice.body), start, end);
 }
 
+// One reading of the notice page. The window takes no input until it is in,
+// but goes on painting.
+BytesPage read_notice(WindowOperations& window, const Text& notice_address) {
+    return window.run_blocking_for_result(
+        [notice_address] { return fetch_bytes_page(notice_address); });
+}
+
 // The first reading: the one begun ahead when there is one.
 BytesPage first_reading(WindowOperations& window, const Text& notice_address,
                         const std::shared_ptr<NoticeReading>& ahead) {
-    // The window takes no input until the notice is read, but goes on painting.
     if (ahead) return window.run_blocking_for_result([ahead] { return ahead->page.get(); });
-    return window.run_blocking_for_result(
-        [notice_address] { return fetch_bytes_page(notice_address); });
+    return read_notice(window, notice_address);
 }
 
 }  // namespace
@@ -70,8 +75,7 @@ void check_update(WindowOperations& window, const Text& notice_address,
     window.set_visible(Control::标签1, true);
     // The address comes from a second reading of the page, as the row shows
     // it. A second reading that fails leaves the row as it is.
-    const BytesPage again = window.run_blocking_for_result(
-        [notice_address] { return fetch_bytes_page(notice_address); });
+    const BytesPage again = read_notice(window, notice_address);
     if (again.outcome != FetchOutcome::answered) return;
     const Text download = between_markers(again, texts.version_end, texts.address_end);
     window.set_text(Control::编辑框2, download);

@@ -125,12 +125,6 @@ std::string convert(UConverter* to, UConverter* from, std::string_view source) {
 
 std::string_view before_nul(std::string_view bytes) { return bytes.substr(0, bytes.find('\0')); }
 
-std::u16string gbk_units(std::string_view gbk) {
-    std::u16string units;
-    gbk_to_u16(gbk, units);
-    return units;
-}
-
 std::string gbk_bytes(std::u16string_view units) {
     std::string bytes;
     if (gbk_tables::units_to_gbk(units, bytes)) return bytes;
@@ -149,7 +143,7 @@ bool is_gbk(int code_page) { return code_page == code_page::ansi || code_page ==
 
 Bytes text_to_utf16(const Text& text, int code_page) {
     if (text.empty()) return {};
-    std::u16string units = is_gbk(code_page) ? gbk_units(text.view())
+    std::u16string units = is_gbk(code_page) ? gbk_to_u16(text.view())
                                              : to_units(converter_for(code_page), text.view());
     units.push_back(u'\0');
     return units_to_bytes(units);
@@ -175,13 +169,17 @@ Bytes gbk_to_utf16(const Text& gbk) { return text_to_utf16(gbk, code_page::gbk);
 
 Text utf16_to_gbk(const Bytes& utf16) { return u16_to_gbk(bytes_to_units(utf16), true); }
 
-std::u16string ansi_to_utf16(const Text& text) { return gbk_units(text.view()); }
+std::u16string ansi_to_utf16(const Text& text) { return gbk_to_u16(text.view()); }
 
 Text utf16_to_ansi(std::u16string_view utf16) {
     return Text(gbk_bytes(utf16.substr(0, terminated_length(utf16))));
 }
 
-std::u16string gbk_to_u16(std::string_view gbk) { return gbk_units(gbk); }
+std::u16string gbk_to_u16(std::string_view gbk) {
+    std::u16string units;
+    gbk_to_u16(gbk, units);
+    return units;
+}
 
 // Through the tables where they cover the text, else through ICU.
 void gbk_to_u16(std::string_view gbk, std::u16string& out) {

@@ -25,11 +25,10 @@ BytesPage fetch_bytes_page(const Text& url) {
     if (!easy) return {};
 
     TransferRequest request;
-    const bool secure = is_secure_address(address);
     request.url = transfer_url(address);
     // What came over TLS must not be swapped for what anyone on the way can
     // write.
-    request.secure_redirects_only = secure;
+    request.secure_redirects_only = is_secure_address(address);
     request.http_1_0 = true;
     request.header_lines = {"Accept: */*"};
     request.agent = update_agent;
