@@ -7,12 +7,40 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <QtGlobal>
+#include <exception>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
 namespace {
+
+// True on a thread while it runs the work of run_blocking.
+thread_local bool running_blocking_work = false;
+
+// Marks the current thread as running blocking work for its lifetime.
+class BlockingWorkMark {
+  public:
+    BlockingWorkMark() : outer_(running_blocking_work) { running_blocking_work = true; }
+    ~BlockingWorkMark() { running_blocking_work = outer_; }
+    BlockingWorkMark(const BlockingWorkMark&) = delete;
+    BlockingWorkMark& operator=(const BlockingWorkMark&) = delete;
+
+  private:
+    bool outer_;
+};
+
+// Blocking work that calls the window would wait for the window's thread,
+// which waits for the work: say so at once instead of hanging.
+void refuse_call_from_blocking_work() {
+    static constexpr const char* reason =
+        "a window operation was called from the work of run_blocking, which must not use the "
+        "window: the window's thread waits for that work and would never carry the call out";
+    Q_ASSERT_X(!running_blocking_work, "WindowThread::call", reason);
+    if (running_blocking_work) throw std::logic_error(reason);
+}
 
 // One run of run_blocking, shared by the window's thread and the thread that
 // does the work. That thread keeps it alive, so an early return on the
@@ -20,10 +48,18 @@ namespace {
 struct BlockingRun {
     explicit BlockingRun(std::function<void()> steps) : work(std::move(steps)) {}
 
-    // The work's own thread.
+    // The work's own thread. What the work throws goes to the window's
+    // thread; let out of this thread's function it would end the process.
     void run() {
-        work();
+        std::exception_ptr thrown;
+        try {
+            const BlockingWorkMark mark;
+            work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
         const std::lock_guard lock(mutex);
+        failure = thrown;
         done = true;
         // Posted under the lock: the window's thread cannot destroy the loop
         // before the event is queued, and a destroyed loop's events are dropped.
@@ -36,22 +72,26 @@ struct BlockingRun {
     std::function<void()> work;
     std::mutex mutex;
     bool done = false;
+    std::exception_ptr failure;
     // The loop the window's thread waits in, while it does.
     QEventLoop* waiting = nullptr;
 };
 
 // Window's thread: handles every event but user input until `run` is done or
-// the application leaves its loops. True when `run` is done.
+// the application leaves its loops. True when `run` is done; rethrows what
+// its work threw.
 bool wait_without_input(BlockingRun& run) {
     QEventLoop loop;
     {
         const std::lock_guard lock(run.mutex);
+        if (run.failure) std::rethrow_exception(run.failure);
         if (run.done) return true;
         run.waiting = &loop;
     }
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     const std::lock_guard lock(run.mutex);
     run.waiting = nullptr;
+    if (run.done && run.failure) std::rethrow_exception(run.failure);
     return run.done;
 }
 
@@ -85,13 +125,21 @@ WindowThread::~WindowThread() = default;
 bool WindowThread::is_current() const { return QThread::currentThread() == thread_; }
 
 void WindowThread::call(const std::function<void()>& call) {
+    refuse_call_from_blocking_work();
     if (is_current()) {
         call();
         return;
     }
     std::promise<void> done;
+    // Runs on the window's thread, where a throw would escape into Qt's
+    // event loop and leave this caller waiting for good: it comes back here.
     const std::function<void()> queued = [&] {
-        call();
+        try {
+            call();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+            return;
+        }
         done.set_value();
     };
     {
@@ -104,7 +152,7 @@ void WindowThread::call(const std::function<void()>& call) {
     }
     // At shut-down the loop may never run this call; the process then ends
     // with the caller still waiting here, which is harmless.
-    done.get_future().wait();
+    done.get_future().get();
 }
 
 void WindowThread::run_exclusive(const std::function<void()>& steps) {
@@ -112,11 +160,13 @@ void WindowThread::run_exclusive(const std::function<void()>& steps) {
 }
 
 bool WindowThread::run_blocking(std::function<void()> work, const ThreadStarter& start_thread) {
+    Q_ASSERT_X(is_current(), "WindowThread::run_blocking", "called off the window's thread");
     const auto run = std::make_shared<BlockingRun>(std::move(work));
     try {
         start_thread([run] { run->run(); });
     } catch (const std::system_error&) {
         // Still correct, only the window does not paint until it is done.
+        const BlockingWorkMark mark;
         run->work();
         return true;
     }

@@ -28,6 +28,10 @@ void start_detached_thread(std::function<void()> run);
 // While the window's thread is inside run_exclusive, queued calls stay queued
 // even if the steps let events through (a wait with events, a message box):
 // the steps see no other thread's operation in between.
+//
+// A call that throws on the window's thread throws in its caller, whichever
+// thread that is. A call from inside the work of run_blocking is refused at
+// once (see run_blocking).
 class WindowThread {
   public:
     // `context` lives on the window's thread, which runs the queue.
@@ -38,7 +42,8 @@ class WindowThread {
 
     [[nodiscard]] bool is_current() const;
 
-    // Runs `call` on the window's thread and returns when it has run.
+    // Runs `call` on the window's thread and returns when it has run; what
+    // it throws is rethrown here.
     void call(const std::function<void()>& call);
 
     template <class Call>
@@ -50,16 +55,22 @@ class WindowThread {
 
     void run_exclusive(const std::function<void()>& steps);
 
-    // Window's thread: runs `work` on a thread from `start_thread` while this
-    // thread goes on handling every event but user input, which waits, in
-    // order, for the next loop that takes it. The queue is held meanwhile, as
-    // in run_exclusive, so to workers this thread is busy with `work`.
+    // Window's thread only: runs `work` on a thread from `start_thread` while
+    // this thread goes on handling every event but user input, which waits,
+    // in order, for the next loop that takes it. The queue is held meanwhile,
+    // as in run_exclusive, so to workers this thread is busy with `work`.
     //
-    // Returns true once `work` is done. Returns false at once when the
-    // application leaves its loops meanwhile (the window was closed): `work`
-    // then finishes on its own thread, and it owns what it uses, so nothing it
-    // touches goes away under it. A thread that cannot be started leaves
-    // `work` to run here, with the window still until it is done.
+    // Returns true once `work` is done, and rethrows here what it threw.
+    // Returns false at once when the application leaves its loops meanwhile
+    // (the window was closed): `work` then finishes on its own thread, and it
+    // owns what it uses, so nothing it touches goes away under it. A thread
+    // that cannot be started leaves `work` to run here, with the window still
+    // until it is done.
+    //
+    // `work` must not use the window: the window's thread waits for it, so a
+    // window call from it could never be carried out. Such a call fails at
+    // once instead, with an assertion in a debug build and std::logic_error
+    // otherwise.
     [[nodiscard]] bool run_blocking(std::function<void()> work, const ThreadStarter& start_thread);
 
   private:

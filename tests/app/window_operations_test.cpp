@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <atomic>
 #include <future>
-#include <stdexcept>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -197,11 +197,30 @@ TEST_F(WindowOperationsTest, RunExclusiveFromAWorkerRunsItsStepsOnTheWindowsThre
     EXPECT_EQ(operations.list_cell(0, 1), Text("inside"));
 }
 
-TEST_F(WindowOperationsTest, RunExclusiveWhoseStepsThrowStillLetsWorkersInAfterwards) {
-    EXPECT_THROW(operations.run_exclusive([] { throw std::runtime_error("steps failed"); }),
-                 std::runtime_error);
-    on_worker([&] { operations.list_set_cell(operations.list_add_row(), 0, Text("worker")); });
-    EXPECT_EQ(operations.list_cell(0, 0), Text("worker"));
+// What a call throws on the window's thread reaches its caller: at once on
+// the window's thread, across the queue from a worker, which would otherwise
+// wait for good while the throw escaped into Qt's event loop.
+TEST_F(WindowOperationsTest, WhatAnOperationThrowsReachesItsCallerAndWorkersStillGetIn) {
+    for (const bool from_worker : {false, true}) {
+        SCOPED_TRACE(from_worker ? "worker" : "window's thread");
+        bool thrown = false;
+        const auto throwing_call = [&] {
+            try {
+                operations.run_exclusive([] { throw std::bad_alloc(); });
+            } catch (const std::bad_alloc&) {
+                thrown = true;
+            }
+        };
+        if (from_worker) {
+            on_worker(throwing_call);
+        } else {
+            throwing_call();
+        }
+        EXPECT_TRUE(thrown);
+        operations.list_clear();
+        on_worker([&] { operations.list_set_cell(operations.list_add_row(), 0, Text("worker")); });
+        EXPECT_EQ(operations.list_cell(0, 0), Text("worker"));
+    }
 }
 
 TEST_F(WindowOperationsTest, WaitWithEventsHandlesQueuedEventsForMoreThanTheTime) {

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window's thread while a blocking run is under way elsewhere, and when
-// the system has no thread to give.
+// the system has no thread to give; what a blocking run's work throws, and
+// blocking work that calls the window.
+
+#include "app/window_thread.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -46,6 +51,17 @@ class WindowThreadTest : public WindowFixture {
     void show() {
         window.show_centred();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Runs `call` on a worker and handles the window's events until it ends.
+    void on_worker(const std::function<void()>& call) {
+        std::atomic<bool> returned{false};
+        std::thread worker([&] {
+            call();
+            returned = true;
+        });
+        EXPECT_TRUE(process_events_until([&] { return returned.load(); }));
+        worker.join();
     }
 
     // Off the window's thread: waits until the window's thread has handled
@@ -200,6 +216,52 @@ TEST_F(WindowThreadTest, AClickWhoseThreadTheSystemRefusesIsDroppedAndLaterClick
     double_click_row(1);
     EXPECT_TRUE(process_events_until([&] { return !resolved_links().empty(); }));
     EXPECT_EQ(resolved_links(), std::vector<Text>{Text("http://search.chenglan.example/d/2.html")});
+}
+
+TEST_F(WindowThreadTest, WhatBlockingWorkThrowsIsRethrownOnTheWindowsThreadOnBothPaths) {
+    QtWindowOperations refusing{window, {}, refuse_thread};
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "run in place, no thread to spare" : "run on its own thread");
+        WindowOperations& chosen = refused ? static_cast<WindowOperations&>(refusing)
+                                           : static_cast<WindowOperations&>(operations);
+        EXPECT_THROW((void)chosen.run_blocking([] { throw std::bad_alloc(); }), std::bad_alloc);
+        // The run let go of the queue: a worker's call gets in.
+        on_worker([&] { chosen.show_status(gbk("之后")); });
+        EXPECT_EQ(find<QLabel>(u"透明标签1")->text(), QStringLiteral("之后"));
+    }
+}
+
+// A window call from blocking work would wait for the window's thread, which
+// waits for the work: it fails at once instead, on either path. Debug builds
+// assert; others throw, and the throw reaches the window's thread.
+TEST_F(WindowThreadTest, AWindowCallFromBlockingWorkFailsAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QtWindowOperations refusing{window, {}, refuse_thread};
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "run in place, no thread to spare" : "run on its own thread");
+        WindowOperations& chosen = refused ? static_cast<WindowOperations&>(refusing)
+                                           : static_cast<WindowOperations&>(operations);
+        const auto misuse = [&chosen] {
+            (void)chosen.run_blocking([&chosen] { chosen.show_status(gbk("不该")); });
+        };
+#ifdef QT_NO_DEBUG
+        EXPECT_THROW(misuse(), std::logic_error);
+#else
+        EXPECT_DEATH(misuse(), "must not use the window");
+#endif
+    }
+}
+
+TEST_F(WindowThreadTest, RunBlockingOffTheWindowsThreadIsCaughtInDebugBuilds) {
+#ifdef QT_NO_DEBUG
+    GTEST_SKIP() << "the check is an assertion";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WindowThread window_thread(window);
+    EXPECT_DEATH(
+        std::thread([&] { (void)window_thread.run_blocking([] {}, start_detached_thread); }).join(),
+        "off the window's thread");
+#endif
 }
 
 }  // namespace
