@@ -15,6 +15,8 @@
 #include <system_error>
 #include <thread>
 
+#include "app/input_hold.h"
+
 namespace {
 
 // True on a thread while it runs the work of run_blocking.
@@ -88,7 +90,12 @@ bool wait_without_input(BlockingRun& run) {
         if (run.done) return true;
         run.waiting = &loop;
     }
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    {
+        const InputHold input;
+        // Should the input not be ours to hold, the loop leaves it unread,
+        // close request included, as long as the work runs.
+        loop.exec(input.holding() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    }
     const std::lock_guard lock(run.mutex);
     run.waiting = nullptr;
     if (run.done && run.failure) std::rethrow_exception(run.failure);

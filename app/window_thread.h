@@ -57,8 +57,9 @@ class WindowThread {
 
     // Window's thread only: runs `work` on a thread from `start_thread` while
     // this thread goes on handling every event but user input, which waits,
-    // in order, for the next loop that takes it. The queue is held meanwhile,
-    // as in run_exclusive, so to workers this thread is busy with `work`.
+    // in order, for the next loop that takes it (see InputHold); a close
+    // request and Esc still get through. The queue is held meanwhile, as in
+    // run_exclusive, so to workers this thread is busy with `work`.
     //
     // Returns true once `work` is done, and rethrows here what it threw.
     // Returns false at once when the application leaves its loops meanwhile

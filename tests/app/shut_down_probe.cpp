@@ -4,13 +4,15 @@
 // The program's real run with workers that keep calling into the window, and
 // a window that closes under them. Started by the shut-down test.
 //
-//   shut_down_probe [--during-wait | --during-fetch]
+//   shut_down_probe [--during-wait | --during-fetch | --escape-during-fetch]
 //
-// --during-wait closes the window while a paging run is inside its wait with
-// events; --during-fetch while a paging run's minute-long fetch holds the
-// window's thread. Prints the number of window operations the workers had had
-// carried out when it closed, and for --during-fetch how the fetch stood when
-// the run went on.
+// The window is closed as a person closes it: a close request queued as the
+// window system queues one (the close box, Alt+F4), or Esc. --during-wait
+// closes it while a paging run is inside its wait with events; --during-fetch
+// while a paging run's minute-long fetch holds the window's thread, and
+// --escape-during-fetch closes it there with Esc. Prints the number of window
+// operations the workers had had carried out when it closed, and for a fetch
+// how the fetch stood when the run went on.
 
 #include <QApplication>
 #include <QMetaObject>
@@ -19,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -27,6 +30,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "search/window_operations.h"
+#include "window_input.h"
 
 namespace {
 
@@ -67,20 +71,24 @@ void start_busy_workers(WindowOperations& window, const std::function<void()>& s
     });
 }
 
-void close_window() {
+void close_window(std::string_view mode) {
     std::printf("calls %d\n", calls_carried_out.load());
     std::fflush(stdout);
-    main_window()->close();
+    const bool queued = mode == "--escape-during-fetch" ? queue_key(*main_window(), Qt::Key_Escape)
+                                                        : queue_close_request(*main_window());
+    if (!queued) std::_Exit(2);
 }
 
 // Window's thread: the workers go on for a while before the window closes.
 void start_closing(std::string_view mode) {
     QTimer::singleShot(350, [mode] {
         if (mode.empty()) {
-            close_window();
+            close_window(mode);
             return;
         }
-        QTimer::singleShot(100, [] { close_window(); });
+        // Esc closes only the active window.
+        main_window()->activateWindow();
+        QTimer::singleShot(100, [mode] { close_window(mode); });
         main_window()->findChild<QPushButton*>(QStringLiteral("按钮3"))->click();
     });
 }
@@ -106,7 +114,7 @@ int main(int argc, char** argv) {
             });
         };
         workflows.load_page = [&window, mode](int, int) {
-            if (mode == "--during-fetch") fetch_for_a_minute(window);
+            if (mode.ends_with("during-fetch")) fetch_for_a_minute(window);
             window.wait_with_events(60'000);
         };
         return workflows;

@@ -25,6 +25,9 @@ TEST(ShutDown, EndsWithExitCodeZeroWhileWorkersAreInWindowOperations) {
         {"closed while a fetch holds the window's thread",
          {QStringLiteral("--during-fetch")},
          "fetch left running"},
+        {"Esc while a fetch holds the window's thread",
+         {QStringLiteral("--escape-during-fetch")},
+         "fetch left running"},
     };
     for (const ShutDownCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -35,7 +38,7 @@ TEST(ShutDown, EndsWithExitCodeZeroWhileWorkersAreInWindowOperations) {
         probe.start(QStringLiteral(SHUT_DOWN_PROBE), test.arguments);
         ASSERT_TRUE(probe.waitForStarted());
         // Only a hang reaches this limit; the wait in the second case or the
-        // fetch in the third alone would take a minute.
+        // fetch in the last two alone would take a minute.
         const bool ended = probe.waitForFinished(30'000);
         if (!ended) probe.kill();
         ASSERT_TRUE(ended);

@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window's thread while a blocking run is under way elsewhere, and when
-// the system has no thread to give; what a blocking run's work throws, and
-// blocking work that calls the window.
+// the system has no thread to give; the user's ways out during a blocking
+// run, what its work throws, and blocking work that calls the window.
 
 #include "app/window_thread.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +42,25 @@ template <class Done>
     }
     return true;
 }
+
+// Calls `seen` on the window's thread whenever `widget` gets an event of `type`.
+class WindowEventWatch final : public QObject {
+  public:
+    WindowEventWatch(QWidget& widget, QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen)) {
+        widget.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == type_) seen_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
 
 void refuse_thread(const std::function<void()>&) {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
@@ -131,6 +151,52 @@ TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUnti
     if (worker.joinable()) worker.join();
     EXPECT_EQ(clicks, (std::vector<QString>{QStringLiteral("按钮3"), QStringLiteral("按钮2")}));
     EXPECT_EQ(find<QLabel>(u"透明标签1")->text(), QStringLiteral("工作"));
+}
+
+bool queue_escape(QWidget& window) { return queue_key(window, Qt::Key_Escape); }
+
+struct WayOutCase {
+    const char* name;
+    bool (*queue)(QWidget& window);
+};
+
+// The user's ways out get through a blocking run as the window system
+// delivers them, ahead of a click made before them, which still waits. (That
+// the closed window then ends the program is the shut-down test's part.)
+TEST_F(WindowThreadTest, ACloseRequestOrEscClosesTheWindowDuringABlockingRunWhileClicksWait) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    const WayOutCase cases[] = {{"close request", queue_close_request}, {"Esc", queue_escape}};
+    for (const WayOutCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        std::atomic<int> clicks{0};
+        std::atomic<bool> queued{false};
+        std::atomic<bool> closed{false};
+        QObject connections;
+        QObject::connect(find<QPushButton>(u"按钮3"), &QPushButton::clicked, &connections,
+                         [&] { ++clicks; });
+        WindowEventWatch close_watch(window, QEvent::Close, [&] { closed = true; });
+
+        bool closed_during_run = false;
+        int clicks_during_run = -1;
+        const bool done = operations.run_blocking([&] {
+            // Made on the window's thread while the run is under way.
+            QMetaObject::invokeMethod(
+                &window, [&] { queued = queue_click(*find(u"按钮3")) && test.queue(window); },
+                Qt::QueuedConnection);
+            closed_during_run = poll_until([&] { return closed.load(); });
+            clicks_during_run = clicks;
+        });
+
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(queued);
+        EXPECT_TRUE(closed_during_run);
+        EXPECT_EQ(clicks_during_run, 0);
+        EXPECT_FALSE(window.isVisible());
+    }
+    QApplication::setQuitOnLastWindowClosed(true);
 }
 
 struct WhereCase {
