@@ -42,6 +42,9 @@ class QtWindowOperations final : public WindowOperations {
     void shell_open(const Text& address) override;
     void open_address(const Text& address) override;
 
+    // How many workers' operations wait for the window's thread.
+    [[nodiscard]] std::size_t waiting_calls() { return window_thread_.waiting_calls(); }
+
   private:
     MainWindow& window_;
     ShellHandOff hand_off_;

@@ -213,6 +213,11 @@ const std::function<void()>* WindowThread::take_next() {
     return next;
 }
 
+std::size_t WindowThread::waiting_calls() {
+    const std::lock_guard lock(queue_mutex_);
+    return queue_.size();
+}
+
 void WindowThread::post_run_queue() {
     QMetaObject::invokeMethod(runner_.get(), "run_queue", Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -73,6 +74,10 @@ class WindowThread {
     // once instead, with an assertion in a debug build and std::logic_error
     // otherwise.
     [[nodiscard]] bool run_blocking(std::function<void()> work, const ThreadStarter& start_thread);
+
+    // How many other threads' calls wait to be run, held or not. Tests learn
+    // from it that a worker's call is queued.
+    [[nodiscard]] std::size_t waiting_calls();
 
   private:
     // Window's thread: holds the queue for its lifetime; holds nest.

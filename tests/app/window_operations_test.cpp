@@ -162,19 +162,18 @@ TEST_F(WindowOperationsTest, WorkersReachEveryControlOnTheWindowsThread) {
 }
 
 TEST_F(WindowOperationsTest, RunExclusiveLetsNoOtherThreadInEvenWhileItWaitsWithEvents) {
-    std::atomic<bool> worker_calling{false};
     std::atomic<bool> worker_done{false};
     std::thread worker;
     operations.run_exclusive([&] {
         operations.list_set_cell(operations.list_add_row(), 0, Text("first"));
         worker = std::thread([&] {
-            worker_calling = true;
             operations.list_set_cell(operations.list_add_row(), 0, Text("worker"));
             worker_done = true;
         });
-        while (!worker_calling) operations.wait_with_events(5);
-        // The worker's call is queued by now; events are handled meanwhile.
-        operations.wait_with_events(100);
+        while (operations.waiting_calls() == 0) operations.wait_with_events(1);
+        // The worker's call is queued, and the post that asks the window's
+        // thread to run it comes up in this wait with events.
+        operations.wait_with_events(1);
         operations.list_set_cell(operations.list_add_row(), 0, Text("second"));
     });
     EXPECT_TRUE(process_events_until([&] { return worker_done.load(); }));

@@ -7,6 +7,8 @@
 
 #include "app/window_thread.h"
 
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -94,6 +97,17 @@ class WindowThreadTest : public WindowFixture {
     std::atomic<int> ticks{0};
 };
 
+// Window's thread: how the status label reads once the window's thread has
+// handled what was posted to it so far. Waits for that from another thread.
+QString status_after_posted_events(QWidget& window) {
+    std::promise<QString> status;
+    QMetaObject::invokeMethod(
+        &window,
+        [&] { status.set_value(window.findChild<QLabel*>(QStringLiteral("透明标签1"))->text()); },
+        Qt::QueuedConnection);
+    return status.get_future().get();
+}
+
 TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUntilItEnds) {
     show();
     // Handled on the window's thread, as everything below but the work is.
@@ -119,7 +133,6 @@ TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUnti
     });
     ticker.start(5);
 
-    std::atomic<bool> worker_calling{false};
     std::atomic<bool> worker_returned{false};
     std::thread worker;
     std::thread::id work_thread;
@@ -130,16 +143,20 @@ TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUnti
         work_thread = std::this_thread::get_id();
         events_went_on = ticks_pass(3);
         click_now = true;
-        input_waited = poll_until([&] { return clicked.load(); }) && ticks_pass(3);
+        // A flush returns once the window's thread has taken every
+        // window-system event queued before it, the clicks among them.
+        input_waited = poll_until([&] { return clicked.load(); });
+        QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::ExcludeUserInputEvents);
+        input_waited = input_waited && click_count == 0;
         worker = std::thread([&] {
-            worker_calling = true;
             operations.show_status(gbk("工作"));
             worker_returned = true;
         });
-        worker_waited =
-            poll_until([&] { return worker_calling.load(); }) && ticks_pass(3) && !worker_returned;
-        // Read here, where the window's thread is still inside the run.
-        input_waited = input_waited && click_count == 0;
+        // The worker's call is posted as it is queued, so the window's thread
+        // has seen it by the time it handles a later post.
+        worker_waited = poll_until([&] { return operations.waiting_calls() > 0; }) &&
+                        status_after_posted_events(window) != QStringLiteral("工作") &&
+                        !worker_returned;
     });
 
     EXPECT_TRUE(done);
