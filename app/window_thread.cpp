@@ -65,10 +65,9 @@ struct BlockingRun {
         done = true;
         // Posted under the lock: the window's thread cannot destroy the loop
         // before the event is queued, and a destroyed loop's events are dropped.
-        // Named rather than passed as a member pointer, the call is made and
-        // freed inside Qt, whose event queue orders the two where the thread
-        // sanitizer cannot see it.
-        if (waiting != nullptr) QMetaObject::invokeMethod(waiting, "quit", Qt::QueuedConnection);
+        if (waiting != nullptr) {
+            QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        }
     }
 
     std::function<void()> work;
@@ -104,26 +103,10 @@ bool wait_without_input(BlockingRun& run) {
 
 }  // namespace
 
-// Lives on the window's thread; posted calls to it run the queue there. It is
-// called by name: Qt then makes and frees the posted call itself, and the
-// thread sanitizer, which cannot see Qt's event queue order the two, sees
-// neither.
-class QueueRunner final : public QObject {
-    Q_OBJECT
-
-  public:
-    explicit QueueRunner(std::function<void()> run) : run_(std::move(run)) {}
-
-    Q_INVOKABLE void run_queue() { run_(); }
-
-  private:
-    std::function<void()> run_;
-};
-
 void start_detached_thread(std::function<void()> run) { std::thread(std::move(run)).detach(); }
 
 WindowThread::WindowThread(QObject& context)
-    : thread_(context.thread()), runner_(std::make_unique<QueueRunner>([this] { run_queue(); })) {
+    : thread_(context.thread()), runner_(std::make_unique<QObject>()) {
     runner_->moveToThread(thread_);
 }
 
@@ -219,7 +202,6 @@ std::size_t WindowThread::waiting_calls() {
 }
 
 void WindowThread::post_run_queue() {
-    QMetaObject::invokeMethod(runner_.get(), "run_queue", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        runner_.get(), [this] { run_queue(); }, Qt::QueuedConnection);
 }
-
-#include "window_thread.moc"

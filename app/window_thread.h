@@ -12,7 +12,6 @@
 
 class QObject;
 class QThread;
-class QueueRunner;
 
 // Starts a detached thread that runs `run`. Throws std::system_error when the
 // system refuses a thread.
@@ -100,8 +99,9 @@ class WindowThread {
     void post_run_queue();
 
     QThread* thread_;
-    // Posts of run_queue go to it.
-    std::unique_ptr<QueueRunner> runner_;
+    // Lives on the window's thread; the posted runs of the queue go to it,
+    // and go away with it.
+    std::unique_ptr<QObject> runner_;
     std::mutex queue_mutex_;
     // Each entry belongs to a caller that blocks until it has run, so it stays
     // valid while queued.

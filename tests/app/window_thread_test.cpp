@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -97,17 +96,6 @@ class WindowThreadTest : public WindowFixture {
     std::atomic<int> ticks{0};
 };
 
-// Window's thread: how the status label reads once the window's thread has
-// handled what was posted to it so far. Waits for that from another thread.
-QString status_after_posted_events(QWidget& window) {
-    std::promise<QString> status;
-    QMetaObject::invokeMethod(
-        &window,
-        [&] { status.set_value(window.findChild<QLabel*>(QStringLiteral("透明标签1"))->text()); },
-        Qt::QueuedConnection);
-    return status.get_future().get();
-}
-
 TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUntilItEnds) {
     show();
     // Handled on the window's thread, as everything below but the work is.
@@ -124,11 +112,23 @@ TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUnti
                              ++click_count;
                          });
     }
+    // Asked for by the work, a post that reads the status once the window's
+    // thread has handled what was posted before it: 1 as it was, 2 changed.
+    std::atomic<bool> probe_now{false};
+    std::atomic<int> probed{0};
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         ++ticks;
         if (click_now.exchange(false)) {
             clicked = queue_click(*find(u"按钮3")) && queue_click(*find(u"按钮2"));
+        }
+        if (probe_now.exchange(false)) {
+            QMetaObject::invokeMethod(
+                &window,
+                [&] {
+                    probed = find<QLabel>(u"透明标签1")->text() == QStringLiteral("工作") ? 2 : 1;
+                },
+                Qt::QueuedConnection);
         }
     });
     ticker.start(5);
@@ -154,8 +154,9 @@ TEST_F(WindowThreadTest, ABlockingRunKeepsEventsGoingButHoldsInputAndWorkersUnti
         });
         // The worker's call is posted as it is queued, so the window's thread
         // has seen it by the time it handles a later post.
-        worker_waited = poll_until([&] { return operations.waiting_calls() > 0; }) &&
-                        status_after_posted_events(window) != QStringLiteral("工作") &&
+        worker_waited = poll_until([&] { return operations.waiting_calls() > 0; });
+        probe_now = true;
+        worker_waited = worker_waited && poll_until([&] { return probed != 0; }) && probed == 1 &&
                         !worker_returned;
     });
 
