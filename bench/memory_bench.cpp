@@ -16,7 +16,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <atomic>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -91,33 +91,56 @@ struct Fixture {
         window.show_centred();
     }
 
-    // Runs a search for `keyword` on a worker, as a click does, with the
-    // window's thread in its event loop until the worker has ended. False
-    // when it has not ended within the time allowed or the list does not
-    // hold `rows` rows then.
+    // Runs a search for `keyword` as a click does, on a worker that
+    // start_worker starts, with the window's thread in its event loop until
+    // the worker's run is over, the program's own steps after the workflow
+    // included. False when it is not over within the time allowed or the
+    // list does not hold `rows` rows then.
     bool search_for(const char* keyword, int rows) {
         operations.set_text(Control::编辑框1, Text(keyword));
         QEventLoop loop;
-        std::atomic<bool> ended{false};
-        std::thread worker([&] {
-            search->search();
-            ended = true;
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-        });
+        waiting = &loop;
+        operations.start_worker([this](const Text&) { search->search(); });
         QTimer::singleShot(give_up_milliseconds, &loop, [&] { loop.exit(1); });
-        const bool in_time = loop.exec() == 0 && ended;
+        const bool in_time = loop.exec() == 0;
+        waiting = nullptr;
+        if (!in_time || !worker.joinable()) {
+            // A worker that hangs is left to the end of the process.
+            if (worker.joinable()) worker.detach();
+            return false;
+        }
         // The program never waits for a worker; this does so that the
         // worker's memory is measured after it has let go of it.
         worker.join();
         // The rows shown are painted before anything is measured.
         QApplication::processEvents();
-        return in_time && window.results().rowCount() == rows;
+        return window.results().rowCount() == rows;
+    }
+
+    // The thread starter that the window operations use: a thread that this
+    // fixture joins, which wakes the window's thread when its run is over.
+    void start_worker_thread(std::function<void()> run) {
+        worker = std::thread([this, run = std::move(run)] {
+            run();
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    if (waiting != nullptr) waiting->quit();
+                },
+                Qt::QueuedConnection);
+        });
     }
 
     MainWindow window;
-    QtWindowOperations operations{window, [](const QString&) {}};
+    QtWindowOperations operations{window, [](const QString&) {},
+                                  [this](std::function<void()> run) {
+                                      start_worker_thread(std::move(run));
+                                  }};
     ProgramState state;
     std::unique_ptr<ResultSearch> search;
+    std::thread worker;
+    // Window's thread only.
+    QEventLoop* waiting = nullptr;
 };
 
 // The window and site of every repetition, with the resident memory that
