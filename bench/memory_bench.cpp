@@ -16,9 +16,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -132,10 +132,9 @@ struct Fixture {
     }
 
     MainWindow window;
-    QtWindowOperations operations{window, [](const QString&) {},
-                                  [this](std::function<void()> run) {
-                                      start_worker_thread(std::move(run));
-                                  }};
+    QtWindowOperations operations{
+        window, [](const QString&) {},
+        [this](std::function<void()> run) { start_worker_thread(std::move(run)); }};
     ProgramState state;
     std::unique_ptr<ResultSearch> search;
     std::thread worker;
