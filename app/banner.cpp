@@ -3,10 +3,12 @@
 
 #include "app/banner.h"
 
+#include "app/png_resource.h"
+
 Banner::Banner(QWidget* parent)
     : PressableLabel(parent),
-      frames_{QPixmap(QStringLiteral(":/chenglan/banner_1.png")),
-              QPixmap(QStringLiteral(":/chenglan/banner_2.png"))} {
+      frames_{png_resource(QStringLiteral(":/chenglan/banner_1.png")),
+              png_resource(QStringLiteral(":/chenglan/banner_2.png"))} {
     setScaledContents(true);
     setPixmap(frames_[0]);
     timer_.setInterval(frame_milliseconds);

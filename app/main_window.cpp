@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "app/banner.h"
+#include "app/png_resource.h"
 #include "app/pressable_label.h"
 #include "app/qt_text.h"
 #include "app/result_model.h"
@@ -32,7 +33,7 @@ MainWindow::MainWindow() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(ui_text("澄岚—") + to_qstring(Text(addresses::maker_site)));
-    setWindowIcon(QIcon(QStringLiteral(":/chenglan/icon.png")));
+    setWindowIcon(QIcon(png_resource(QStringLiteral(":/chenglan/icon.png"))));
 
     // The face colour of 3-D controls, as behind every control of the window.
     QPalette colours = palette();

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/free_memory.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/result_model.h"
@@ -87,7 +88,12 @@ void QtWindowOperations::set_visible(Control control, bool visible) {
 }
 
 void QtWindowOperations::list_clear() {
-    window_thread_.call([&] { window_.results().clear(); });
+    window_thread_.call([&] {
+        window_.results().clear();
+        // A big page's rows go back to the system with the list, not only to
+        // the heap.
+        give_back_free_memory();
+    });
 }
 
 int QtWindowOperations::list_add_row() {
@@ -136,6 +142,9 @@ void QtWindowOperations::start_worker(std::function<void(Text)> workflow, Text a
     try {
         start_thread_([workflow = std::move(workflow), argument = std::move(argument)]() mutable {
             workflow(std::move(argument));
+            // The end of a run: what a big page took while it was read and
+            // matched is free now, on this worker's thread.
+            give_back_free_memory();
         });
     } catch (const std::system_error&) {
         // The system has no thread to spare: the click that wanted one is

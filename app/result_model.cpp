@@ -63,7 +63,9 @@ Qt::ItemFlags ResultModel::flags(const QModelIndex& index) const {
 void ResultModel::clear() {
     beginResetModel();
     batch_timer_.stop();
-    rows_.clear();
+    // Not clear(), which would keep the room of the longest list ever shown
+    // for the rest of the program's life.
+    rows_ = {};
     shown_ = 0;
     endResetModel();
 }

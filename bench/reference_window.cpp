@@ -6,6 +6,11 @@
 // pictures, and nothing else. No network, no code-page conversions, no
 // update check: the texts are Qt strings from the start. The floor that the
 // program's own start-up and memory are measured against.
+//
+// Built with CHENGLAN_DEPENDENCY_FLOOR, it first does what any program on
+// libcurl and ICU pays before its window: libcurl's global set-up (which
+// sets up its TLS library too) and one code-page converter opened from ICU's
+// data. The program is measured against that floor.
 
 #include <QApplication>
 #include <QFont>
@@ -19,13 +24,28 @@
 #include <QStandardItemModel>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 
 #include "app/banner.h"
 #include "app/fonts.h"
 #include "app/pressable_label.h"
 #include "app/result_view.h"
 
+#ifdef CHENGLAN_DEPENDENCY_FLOOR
+#include <curl/curl.h>
+#include <unicode/ucnv.h>
+#endif
+
 namespace {
+
+#ifdef CHENGLAN_DEPENDENCY_FLOOR
+// The converter stays open for the process's life, as a program's would.
+void take_up_dependencies() {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) std::abort();
+    UErrorCode status = U_ZERO_ERROR;
+    if (ucnv_open("windows-936-2000", &status) == nullptr || U_FAILURE(status)) std::abort();
+}
+#endif
 
 constexpr int outer_width = 516;
 constexpr int outer_height = 587;
@@ -102,6 +122,9 @@ void add_controls(QWidget& window, QStandardItemModel& rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef CHENGLAN_DEPENDENCY_FLOOR
+    take_up_dependencies();
+#endif
     Q_INIT_RESOURCE(chenglan);
     QApplication application(argc, argv);
     substitute_windows_fonts();

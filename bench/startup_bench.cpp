@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // From launch to the window shown: the real program, started as a process
-// against a loopback notice page that answers at once, beside a Qt program
-// that shows the same controls and does nothing else (reference_window) and
-// the least Qt program that shows a window of the same size (bare_window). A
+// against a loopback notice page that answers at once, beside the floor that
+// any program on its dependencies stands on: a Qt program that shows the same
+// controls after setting up libcurl and opening one ICU converter, and does
+// nothing else (dependency_floor_window). For information also beside the
+// same controls shown by Qt alone (reference_window) and the least Qt
+// program that shows a window of the same size (bare_window). A
 // probe loaded into each (startup_probe) says when the first window has been
 // painted and how much memory was resident then (counter resident_bytes).
 //
@@ -147,6 +150,10 @@ void BM_StartUpToWindowShown(benchmark::State& state) {
     measure_start_up(state, CHENGLAN_PROGRAM, true);
 }
 
+void BM_StartUpDependencyFloor(benchmark::State& state) {
+    measure_start_up(state, CHENGLAN_DEPENDENCY_FLOOR_WINDOW, false);
+}
+
 void BM_StartUpReferenceWindow(benchmark::State& state) {
     measure_start_up(state, CHENGLAN_REFERENCE_WINDOW, false);
 }
@@ -156,6 +163,10 @@ void BM_StartUpBareQtWindow(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartUpToWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartUpDependencyFloor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_StartUpReferenceWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

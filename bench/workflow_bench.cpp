@@ -26,6 +26,7 @@
 #include "search/program_state.h"
 #include "search/result_pages.h"
 #include "search/result_search.h"
+#include "synthetic_result_page.h"
 #include "test_site.h"
 #include "text/codepage.h"
 #include "text/percent.h"
@@ -36,22 +37,6 @@ namespace {
 
 constexpr int result_count = 500;
 
-// About 1 MB: 500 results with Chinese titles and percent-escaped hrefs,
-// padded with markup between them as a real result page is.
-std::string result_page() {
-    std::string page = "<!DOCTYPE html>\r\n<html><body><ul>";
-    const std::string padding(1900, 'x');
-    // One anchor more than the results: the last is followed by "</ul>" and
-    // is not a result.
-    for (int i = 0; i <= result_count; ++i) {
-        page += "<li><a href=\"http://127.0.0.1/d/%E5%8A%9F" + std::to_string(i) +
-                ".html\">功夫2 高清 第" + std::to_string(i) + "部</a></li>";
-        page += i < result_count ? "<li>" : "</ul>";
-        page += "\r\n<!-- " + padding + " -->\r\n";
-    }
-    return page + "</body></html>\r\n";
-}
-
 // Bytes the heap holds in use: what a filled list adds, whatever memory the
 // process had freed earlier and now reuses.
 std::size_t heap_bytes_in_use() {
@@ -61,7 +46,8 @@ std::size_t heap_bytes_in_use() {
 
 struct Fixture {
     Fixture()
-        : page(result_page()),
+        // About 1 MB, as 500 results with markup between them make it.
+        : page(synthetic_result_page(result_count, 1900)),
           site([this](const test_site::Request&) { return test_site::page(page); }) {
         site.start();
         search = std::make_unique<ResultSearch>(operations, state, Text(site.url("")));

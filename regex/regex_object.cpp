@@ -18,11 +18,13 @@
 
 namespace {
 
-// The subject of a finished run, kept for the next run to fill. A page of
-// 10 MB takes 20 MB of units, and memory that fresh page-faults on its first
-// touch, which cost more than the matching. One spare is enough: the threads
-// that search take turns with it under the lock, and each run overwrites all
-// of what it uses. A spare larger than a big page is let go.
+// The subject of a finished run, kept for the next run to fill: memory that
+// is fresh page-faults on its first touch, which costs about as much as the
+// matching. One spare is enough: the threads that search take turns with it
+// under the lock, and each run overwrites all of what it uses. Only the
+// subject of a page of the usual size is kept: the spare stays for the
+// program's whole life, and a big page's 20 MB of units kept after the page
+// is gone would be memory that never comes back.
 class SpareSubject {
   public:
     std::u16string take() {
@@ -36,7 +38,8 @@ class SpareSubject {
     }
 
   private:
-    static constexpr std::size_t largest_kept = 16 << 20;  // units: a page of 16 MB
+    // Units: a page of 1 MB, ten times the search site's.
+    static constexpr std::size_t largest_kept = std::size_t{1} << 20;
     std::mutex mutex_;
     std::u16string spare_;
 };
