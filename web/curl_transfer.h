@@ -13,6 +13,7 @@
 #include "web/curl_handles.h"
 #include "web/curl_session.h"
 #include "web/fetch_outcome.h"
+#include "web/keep_going.h"
 
 // One HTTP exchange over a libcurl easy handle, told exactly what to send.
 // The requests that callers compose (http_request, fetch_bytes) are turned
@@ -46,6 +47,9 @@ struct TransferRequest {
     // wants them; the rest is still read, so that the outcome is the whole
     // transfer's. Cut as it comes in, the body needs no second pass.
     bool body_up_to_nul = false;
+    // Asked before the transfer starts and from its progress callback (see
+    // keep_going.h); false calls it off.
+    KeepGoing keep_going;
 };
 
 struct TransferResult {

@@ -5,6 +5,7 @@
 
 #include "text/text.h"
 #include "web/fetch_outcome.h"
+#include "web/keep_going.h"
 
 // One complete HTTP/1.1 exchange. The request carries the caller's header
 // lines followed by the default lines that are missing (Accept, Referer,
@@ -43,7 +44,8 @@ struct Page {
 
 // fetch_text with the outcome beside the body: what the workflows call, so
 // that an empty page that was answered is not taken for one never read.
-[[nodiscard]] Page fetch_page(const Text& url);
+// `keep_going` can call the fetch off while it runs (keep_going.h).
+[[nodiscard]] Page fetch_page(const Text& url, const KeepGoing& keep_going = {});
 
 // What follows the first ":" of a header line, without the spaces at its
 // ends; empty when there is no ":".

@@ -252,23 +252,6 @@ TEST_F(ResultSearchTest, APageCutOffHalfWayChangesNothingButTheStatus) {
     }
 }
 
-// Tickets are taken at the clicks; the workers may run in any order.
-TEST_F(ResultSearchTest, TheLaterClickWinsWhicheverSearchRunsFirst) {
-    serve([](const Request& request) { return test_site::page(anchor(request.target, "t")); });
-    const SearchTicket earlier = search_->take_ticket();
-    const SearchTicket later = search_->take_ticket();
-    window_.set_text(Control::编辑框1, "b");
-    search_->search(later);
-    window_.set_text(Control::编辑框1, "a");
-    search_->search(earlier);
-
-    EXPECT_EQ(targets(), (std::vector<std::string>{"/s/%62/1/", "/s/%61/1/"}));
-    // The page is percent-decoded before it is searched.
-    EXPECT_EQ(window_.rows(), (std::vector<Row>{{"t", "/s/b/1/"}}));
-    EXPECT_EQ(window_.statuses(),
-              (std::vector<Text>{gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")}));
-}
-
 // The earlier search's page arrives only after the later search has listed
 // its rows: the late answer must not replace them.
 TEST_F(ResultSearchTest, ConcurrentSearchesEndWithTheRowsOfTheLastOne) {

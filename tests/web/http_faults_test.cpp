@@ -234,4 +234,24 @@ TEST_F(HttpFaultTest, ATextBodyIsReadOnPastItsZeroByteUpToTheLimit) {
     }
 }
 
+// Only the caller can stop an endless body short of the body limit: it calls
+// the fetch off once a megabyte has gone out, or before it begins.
+TEST_F(HttpFaultTest, AFetchCalledOffStopsWhereItIsAndSaysSo) {
+    Reply endless;
+    endless.fault = Fault::endless_body;
+    reply.set(endless);
+    constexpr std::size_t megabyte = std::size_t{1} << 20;
+    const Page stopped =
+        fetch_page(url_of(site), [&] { return site.body_bytes_sent("/") < megabyte; });
+    EXPECT_EQ(outcome_name(stopped.outcome), outcome_name(FetchOutcome::called_off));
+    // What the sockets' buffers hold besides, far short of the 64 MiB limit.
+    EXPECT_LT(site.body_bytes_sent("/"), 16 * megabyte);
+
+    site.clear_requests();
+    const Page never = fetch_page(url_of(site), [] { return false; });
+    EXPECT_EQ(outcome_name(never.outcome), outcome_name(FetchOutcome::called_off));
+    EXPECT_TRUE(never.body.empty());
+    EXPECT_TRUE(site.requests().empty());
+}
+
 }  // namespace
