@@ -37,8 +37,6 @@ class ResultSearch {
     // mix of two. A page that could not be read whole changes nothing but the
     // status.
     void search(SearchTicket ticket);
-    // A search that takes its ticket as it starts, for callers without a click.
-    void search() { search(take_ticket()); }
 
     // Runs on the window's thread after a paging command has raised
     // current_page to `page`. `append` of exactly 1 keeps the rows there. A

@@ -16,7 +16,7 @@
 #include "web/keep_going.h"
 
 // One HTTP exchange over a libcurl easy handle, told exactly what to send.
-// The requests that callers compose (http_request, fetch_bytes) are turned
+// The requests that callers compose (http_request, fetch_bytes_page) are turned
 // into this; the result keeps what the transport did apart from what the
 // server said.
 

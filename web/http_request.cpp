@@ -182,8 +182,6 @@ Page fetch_page(const Text& url, const KeepGoing& keep_going) {
     return {Text::from_nul_free(std::move(result.body.storage())), result.outcome};
 }
 
-Text fetch_text(const Text& url) { return fetch_page(url).body; }
-
 Text header_value(const Text& text) {
     const int colon = find(text, ":");
     if (colon == -1) return {};

@@ -33,17 +33,15 @@
                                  bool no_redirect = false, Bytes* post_bytes = nullptr,
                                  const Text& proxy = {});
 
-// A GET with every default; the body up to its first zero byte.
-[[nodiscard]] Text fetch_text(const Text& url);
-
 // A page and how its transfer ended.
 struct Page {
     Text body;
     FetchOutcome outcome = FetchOutcome::nothing_read;
 };
 
-// fetch_text with the outcome beside the body: what the workflows call, so
-// that an empty page that was answered is not taken for one never read.
+// A GET with every default: the body up to its first zero byte, with the
+// outcome beside it, so that an empty page that was answered is not taken for
+// one never read.
 // `keep_going` can call the fetch off while it runs (keep_going.h).
 [[nodiscard]] Page fetch_page(const Text& url, const KeepGoing& keep_going = {});
 

@@ -10,6 +10,7 @@
 
 #include "recording_window.h"
 #include "search/program_state.h"
+#include "search_now.h"
 #include "test_site.h"
 #include "text/codepage.h"
 
@@ -76,7 +77,7 @@ TEST_F(ResultSearchTest, RequestsTheEncodedKeywordsFirstPage) {
     for (const auto& [keyword, target] : cases) {
         site_->clear_requests();
         window_.set_text(Control::编辑框1, keyword);
-        search_->search();
+        search_now(*search_);
         ASSERT_EQ(site_->requests().size(), 1u);
         EXPECT_EQ(site_->requests()[0].target, target);
         EXPECT_EQ(site_->requests()[0].method, "GET");
@@ -91,7 +92,7 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
     serve([body](const Request&) { return test_site::page(body); });
     state_.current_page = 7;
     window_.show_status("old");
-    search_->search();
+    search_now(*search_);
 
     EXPECT_EQ(
         window_.rows(),
@@ -104,7 +105,7 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
 TEST_F(ResultSearchTest, AnErrorPageIsSearchedLikeAnyOther) {
     serve([](const Request&) { return test_site::page("<h1>Not Found</h1>", 404); });
     window_.list_set_cell(window_.list_add_row(), 0, "old row");
-    search_->search();
+    search_now(*search_);
     EXPECT_TRUE(window_.rows().empty());
     EXPECT_EQ(window_.statuses().back(), gbk("双击表项 立即解析磁力链接"));
     EXPECT_EQ(state_.current_page, 1);
@@ -113,7 +114,7 @@ TEST_F(ResultSearchTest, AnErrorPageIsSearchedLikeAnyOther) {
 TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
     serve(numbered_page);
     window_.set_text(Control::编辑框1, gbk("功夫2"));
-    search_->search();
+    search_now(*search_);
     next_page(0);
     EXPECT_EQ(window_.rows(), rows_of({2}));
     EXPECT_EQ(window_.statuses().back(), gbk("现正为第（2）页"));
@@ -148,7 +149,7 @@ TEST_F(ResultSearchTest, PagingBeforeAnySearchLoadsPageOneOfTheBoxesKeyword) {
 
 TEST_F(ResultSearchTest, TheLabelShowsThePageAsItStandsAfterTheWait) {
     serve(numbered_page);
-    search_->search();
+    search_now(*search_);
     // A second "下一页" clicked during the first one's wait runs nested.
     window_.during_next_wait([this] { next_page(0); });
     next_page(0);
@@ -159,12 +160,12 @@ TEST_F(ResultSearchTest, TheLabelShowsThePageAsItStandsAfterTheWait) {
 TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
     // A port that nothing listens on: the site is stopped after start.
     serve(numbered_page);
-    search_->search();
+    search_now(*search_);
     next_page(0);
     site_->stop();
     const auto rows_before = window_.rows();
 
-    search_->search();
+    search_now(*search_);
     EXPECT_EQ(window_.statuses().back(), gbk("获取失败，请检查网络后重试"));
     EXPECT_EQ(state_.current_page, 2);
 
@@ -201,7 +202,7 @@ CommandRun run_command(const Command& command, const test_site::Reply& reply) {
     state.current_page = 3;
     ResultSearch search(window, state, Text(site.url("")));
     if (command.append == -1) {
-        search.search();
+        search_now(search);
     } else {
         search.load_page(++state.current_page, command.append);
     }
@@ -266,11 +267,11 @@ TEST_F(ResultSearchTest, ConcurrentSearchesEndWithTheRowsOfTheLastOne) {
         return test_site::page(anchor("/fast", "fast"));
     });
     window_.set_text(Control::编辑框1, "slow");
-    std::thread first([this] { search_->search(); });
+    std::thread first([this] { search_now(*search_); });
     // The first search has taken its ticket once its request is in.
     slow_seen.wait();
     window_.set_text(Control::编辑框1, "fast");
-    std::thread second([this] { search_->search(); });
+    std::thread second([this] { search_now(*search_); });
     second.join();
     later_done.count_down();
     first.join();
