@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/percent.h"
 #include "web/cookie_store.h"
+#include "web/request_escape.h"
 #include "web/transfer_report.h"
 #include "web/url_parts.h"
 
@@ -199,12 +199,6 @@ std::string failure_reason(const Exchange& exchange, CURLcode error) {
 }
 
 }  // namespace
-
-std::string escape_request_bytes(std::string_view text, bool escape_space) {
-    return percent_escaped(text, [escape_space](unsigned char byte) {
-        return byte < 0x20 || byte == 0x7F || (escape_space && byte == ' ');
-    });
-}
 
 std::string transfer_url(const Text& address) {
     return (is_secure_address(address) ? "https://" : "http://") + url_host(address).str() + ":" +

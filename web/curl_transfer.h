@@ -75,11 +75,6 @@ struct TransferResult {
     [[nodiscard]] bool transport_failed() const { return error != CURLE_OK; }
 };
 
-// Control bytes and DEL (and spaces when asked) as "%" and two hexadecimal
-// digits, everything else as written: what may stand in a request or header
-// line without ending it.
-[[nodiscard]] std::string escape_request_bytes(std::string_view text, bool escape_space);
-
 // The address libcurl is given for `address`: scheme, host, port and path as
 // url_parts.h reads them, the path escaped with spaces.
 [[nodiscard]] std::string transfer_url(const Text& address);

@@ -10,6 +10,7 @@
 #include "text/text_ops.h"
 #include "web/cookies.h"
 #include "web/curl_transfer.h"
+#include "web/request_escape.h"
 #include "web/url_parts.h"
 
 namespace {
