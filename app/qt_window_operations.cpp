@@ -170,6 +170,18 @@ bool QtWindowOperations::run_blocking(std::function<void()> work) {
     return window_thread_.run_blocking(std::move(work), start_thread_);
 }
 
+bool QtWindowOperations::wait_blocking(const WhenDone& when_done) {
+    if (!window_thread_.is_current()) {
+        wait_here(when_done);
+        return true;
+    }
+    // The work has a thread already: instead of starting one, the blocking
+    // run hands its ending to the work, which makes it on its own thread.
+    return window_thread_.run_blocking(
+        [] {},
+        [&when_done](std::function<void()> end_of_run) { when_done(std::move(end_of_run)); });
+}
+
 void QtWindowOperations::shell_open(const Text& address) {
     window_thread_.call([&] {
         if (hand_off_) hand_off_(to_qstring(address));

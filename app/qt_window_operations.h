@@ -38,6 +38,7 @@ class QtWindowOperations final : public WindowOperations {
     void start_worker(std::function<void(Text)> workflow, Text argument = {}) override;
     void run_exclusive(const std::function<void()>& steps) override;
     [[nodiscard]] bool run_blocking(std::function<void()> work) override;
+    [[nodiscard]] bool wait_blocking(const WhenDone& when_done) override;
 
     void shell_open(const Text& address) override;
     void open_address(const Text& address) override;

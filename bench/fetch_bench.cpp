@@ -13,10 +13,10 @@
 
 #include <string>
 
+#include "body_only_fetch.h"
 #include "test_site.h"
 #include "web/curl_handles.h"
 #include "web/curl_session.h"
-#include "web/http_request.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "search/program_state.h"
 #include "search/result_pages.h"
 #include "search/result_search.h"
+#include "search_now.h"
 #include "synthetic_result_page.h"
 #include "test_site.h"
 #include "web/curl_session.h"
@@ -100,7 +101,7 @@ struct Fixture {
         operations.set_text(Control::编辑框1, Text(keyword));
         QEventLoop loop;
         waiting = &loop;
-        operations.start_worker([this](const Text&) { search->search(); });
+        operations.start_worker([this](const Text&) { search_now(*search); });
         QTimer::singleShot(give_up_milliseconds, &loop, [&] { loop.exit(1); });
         const bool in_time = loop.exec() == 0;
         waiting = nullptr;

@@ -23,9 +23,11 @@
 #include "app/qt_text.h"
 #include "app/qt_window_operations.h"
 #include "app/result_model.h"
+#include "body_only_fetch.h"
 #include "search/program_state.h"
 #include "search/result_pages.h"
 #include "search/result_search.h"
+#include "search_now.h"
 #include "synthetic_result_page.h"
 #include "test_site.h"
 #include "text/codepage.h"
@@ -91,7 +93,7 @@ void BM_SearchClickToLastRowShown(benchmark::State& state) {
         // meets a window with nothing left to do.
         QApplication::processEvents();
         state.ResumeTiming();
-        std::thread worker([&] { f.search->search(); });
+        std::thread worker([&] { search_now(*f.search); });
         const bool shown = f.run_events_until_rows_shown(result_count, 10000);
         // The program never waits for a worker to end; this does only to
         // clean up.

@@ -25,11 +25,17 @@ ResultSearch::ResultSearch(WindowOperations& window, ProgramState& state, Text r
 SearchTicket ResultSearch::take_ticket() { return ++latest_search_; }
 
 void ResultSearch::search(SearchTicket ticket) {
-    const auto is_latest = [&] { return latest_search_.load() == ticket; };
+    // Asked on this worker, also from inside the fetch; a later click raises
+    // the latest ticket on the window's thread.
+    const auto is_latest = [this, ticket] { return latest_search_.load() == ticket; };
     const WorkflowTexts& texts = workflow_texts();
+    // An overtaken search fetches nothing more and shows nothing: the later
+    // search owns the list and the status.
+    if (!is_latest()) return;
 
     const Text address = result_page_address(root_, window_.get_text(Control::编辑框1), 1);
-    const Page page = fetch_page(address);
+    const Page page = fetch_page(address, is_latest);
+    if (page.outcome == FetchOutcome::called_off) return;
     // The fetch and the matching run here on the worker; only the list and
     // label changes go to the window's thread, as one step that no other run
     // can interleave with.

@@ -31,13 +31,12 @@ class ResultSearch {
     [[nodiscard]] SearchTicket take_ticket();
 
     // Runs on a worker thread of its own, one per search click, with the
-    // ticket its click took. A search that a later click has overtaken writes
-    // nothing more: the list ends holding the rows of the search clicked last,
-    // never a mix of two. A page that could not be read whole changes nothing
-    // but the status.
+    // ticket its click took. A search that a later click has overtaken stops:
+    // its fetch is called off (or never begins) and it writes nothing more,
+    // so the list ends holding the rows of the search clicked last, never a
+    // mix of two. A page that could not be read whole changes nothing but the
+    // status.
     void search(SearchTicket ticket);
-    // A search that takes its ticket as it starts, for callers without a click.
-    void search() { search(take_ticket()); }
 
     // Runs on the window's thread after a paging command has raised
     // current_page to `page`. `append` of exactly 1 keeps the rows there. A

@@ -3,9 +3,13 @@
 
 #include "search/update_check.h"
 
-#include <future>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "search/texts.h"
 #include "search/window_operations.h"
@@ -14,8 +18,41 @@
 #include "text/text_ops.h"
 #include "web/fetch_bytes.h"
 
+// Shared by the reading's own thread, which finishes it, and the window's
+// thread, which waits for it and takes the page.
 struct NoticeReading {
-    std::shared_future<BytesPage> page;
+    // The reading's thread, once: keeps the page and makes the calls waiting
+    // for it.
+    void finish(BytesPage read) {
+        std::vector<std::function<void()>> waiting;
+        {
+            const std::lock_guard lock(mutex);
+            page = std::move(read);
+            waiting.swap(calls);
+        }
+        for (const auto& call : waiting) call();
+    }
+    // Any thread: `call` is made once the page is in, at once when it is in
+    // already.
+    void call_when_done(std::function<void()> call) {
+        {
+            const std::lock_guard lock(mutex);
+            if (!page) {
+                calls.push_back(std::move(call));
+                return;
+            }
+        }
+        call();
+    }
+    // The page, once it is in.
+    [[nodiscard]] BytesPage taken_page() {
+        const std::lock_guard lock(mutex);
+        return page.value_or(BytesPage{});
+    }
+
+    std::mutex mutex;
+    std::optional<BytesPage> page;
+    std::vector<std::function<void()>> calls;
 };
 
 namespace {
@@ -34,22 +71,25 @@ BytesPage read_notice(WindowOperations& window, const Text& notice_address) {
         [notice_address] { return fetch_bytes_page(notice_address); });
 }
 
-// The first reading: the one begun ahead when there is one.
+// The first reading: the one begun ahead when there is one, waited for on
+// the thread that reads it.
 BytesPage first_reading(WindowOperations& window, const Text& notice_address,
                         const std::shared_ptr<NoticeReading>& ahead) {
-    if (ahead) return window.run_blocking_for_result([ahead] { return ahead->page.get(); });
-    return read_notice(window, notice_address);
+    if (!ahead) return read_notice(window, notice_address);
+    const bool done = window.wait_blocking(
+        [ahead](std::function<void()> call) { ahead->call_when_done(std::move(call)); });
+    return done ? ahead->taken_page() : BytesPage{};
 }
 
 }  // namespace
 
 std::shared_ptr<NoticeReading> read_notice_ahead(const Text& notice_address) {
-    std::packaged_task<BytesPage()> reading(
-        [notice_address] { return fetch_bytes_page(notice_address); });
-    auto ahead = std::make_shared<NoticeReading>(NoticeReading{reading.get_future().share()});
+    auto ahead = std::make_shared<NoticeReading>();
     try {
         // Detached: a program that ends before the page is in does not wait.
-        std::thread(std::move(reading)).detach();
+        std::thread([ahead, notice_address] {
+            ahead->finish(fetch_bytes_page(notice_address));
+        }).detach();
     } catch (const std::system_error&) {
         return nullptr;
     }

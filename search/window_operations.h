@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <type_traits>
 
@@ -73,6 +74,15 @@ class WindowOperations {
     // `work` finishes on its own; `work` therefore owns whatever it uses.
     [[nodiscard]] virtual bool run_blocking(std::function<void()> work) = 0;
 
+    // Work already under way on a thread of its own, asked to make `call`
+    // once it is done: from its own thread then, or at once when it is done
+    // already. It makes the call once.
+    using WhenDone = std::function<void(std::function<void()> call)>;
+    // run_blocking for work that needs no thread of its own since it has one:
+    // waits as run_blocking does until the work makes the call that
+    // `when_done` hands it. The same early return when the program ends.
+    [[nodiscard]] virtual bool wait_blocking(const WhenDone& when_done) = 0;
+
     // What `work()` gives, had through run_blocking; the result type's default
     // value when the program ended first. `work` must own what it uses:
     // capture by value.
@@ -90,4 +100,13 @@ class WindowOperations {
     // looked at. `open_address` is the hand-off for magnet links.
     virtual void shell_open(const Text& address) = 0;
     virtual void open_address(const Text& address) = 0;
+
+  protected:
+    // wait_blocking off the window's thread: the calling thread simply waits.
+    static void wait_here(const WhenDone& when_done) {
+        std::promise<void> done;
+        std::future<void> called = done.get_future();
+        when_done([&done] { done.set_value(); });
+        called.wait();
+    }
 };

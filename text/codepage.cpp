@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "text/gbk_compose.h"
 #include "text/gbk_tables.h"
 #include "text/icu_converter.h"
 

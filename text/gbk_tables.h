@@ -8,11 +8,12 @@
 
 // Table-driven GBK conversions for the texts that pages are made of: ASCII,
 // well-formed GBK pairs, well-formed UTF-8 of the Basic Multilingual Plane.
-// The tables are read off the ICU converter itself, one character at a time,
-// so every result equals ICU's. Each function gives false, with `out` in an
-// unspecified state, when the input holds anything else (a broken pair, a
-// lone 0x80 or 0xFF, malformed UTF-8, a supplementary character, a lone
-// surrogate); the caller then converts the whole text with ICU.
+// The tables are read off the ICU converter itself, one character at a time
+// (gbk_table_reading.h), so every result equals ICU's. Each function gives
+// false, with `out` in an unspecified state, when the input holds anything
+// else (a broken pair, a lone 0x80 or 0xFF, malformed UTF-8, a supplementary
+// character, a lone surrogate); the caller then converts the whole text with
+// ICU.
 namespace gbk_tables {
 
 [[nodiscard]] bool gbk_to_units(std::string_view gbk, std::u16string& out);
@@ -20,14 +21,6 @@ namespace gbk_tables {
 [[nodiscard]] bool utf8_to_gbk(std::string_view utf8, std::string& out);
 // utf8_to_gbk of what url_decode makes of `encoded`, in one pass.
 [[nodiscard]] bool percent_utf8_to_gbk(std::string_view encoded, std::string& out);
-
-// A character followed by combining marks becomes the precomposed character
-// that GBK holds for it, mark by mark, as far as GBK has one (u + U+0308 +
-// U+0301 gives the one character of GBK A8B6). Nothing else changes: no mark
-// moves past another and no complete character is traded for another, so
-// every GBK character comes back as itself. Gives false, with `out` in an
-// unspecified state, when nothing composes.
-[[nodiscard]] bool compose(std::u16string_view units, std::u16string& out);
 
 // Reads the tables off ICU now instead of at the first conversion that needs
 // them. Safe from any thread; a conversion on another thread meanwhile waits

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+
+#include "text/utf8_reading.h"
 
 // How url_decode reads "%": with two hexadecimal digits (either case) after
 // it, the three bytes stand for the byte they give; any other "%" stands for
@@ -37,5 +40,41 @@ constexpr int escaped_byte(const unsigned char* at, const unsigned char* end) {
 }
 
 constexpr std::size_t escape_length = 3;
+
+// The bytes of a text as url_decode gives them, read in the shape of
+// utf8_reading::RawBytes: an escape gives its byte, a decoded zero byte gives
+// nothing, a "%" that starts no escape gives itself.
+struct DecodedBytes {
+    static constexpr unsigned char stop = '%';
+    static int next(const unsigned char*& in, const unsigned char* end) {
+        while (in < end) {
+            if (*in != '%') return *in++;
+            const int byte = escaped_byte(in, end);
+            if (byte < 0) {
+                ++in;
+                return '%';
+            }
+            in += escape_length;
+            if (byte != 0) return byte;
+        }
+        return -1;
+    }
+    // Raw, or as three escapes ("%E5%8A%9F"), as the addresses in pages are.
+    static unsigned three_byte_character(const unsigned char*& in, const unsigned char* end) {
+        if (const unsigned code_point = utf8_reading::raw_three_byte_character(in, end)) {
+            return code_point;
+        }
+        constexpr std::ptrdiff_t length = 3 * escape_length;
+        if (end - in < length || in[0] != '%' || in[3] != '%' || in[6] != '%') return 0;
+        const int first = escaped_byte(in, end);
+        const int second = escaped_byte(in + 3, end);
+        const int third = escaped_byte(in + 6, end);
+        if ((first | second | third) < 0) return 0;
+        const unsigned code_point = utf8_reading::three_byte_code_point(
+            static_cast<std::uint32_t>(first | second << 8 | third << 16));
+        if (code_point != 0) in += length;
+        return code_point;
+    }
+};
 
 }  // namespace percent_escape

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/percent.h"
 #include "web/cookie_store.h"
+#include "web/request_escape.h"
 #include "web/transfer_report.h"
 #include "web/url_parts.h"
 
@@ -48,6 +48,9 @@ struct Exchange {
     // Why a callback of ours ended the transfer, where libcurl only knows
     // that one did.
     std::string own_reason;
+    // The request's own, which outlives the transfer.
+    const KeepGoing* keep_going = nullptr;
+    bool called_off = false;
 };
 
 // A 1xx status line: another header block follows.
@@ -139,8 +142,17 @@ std::size_t on_upload(char* buffer, std::size_t size, std::size_t count, void* u
     return length;
 }
 
+// Whether the caller still wants the transfer. Asked on the thread that runs
+// the transfer: the caller's predicate must be safe there (keep_going.h).
+bool still_wanted(const KeepGoing& keep_going) { return !keep_going || keep_going(); }
+
 int on_progress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
     auto& exchange = *static_cast<Exchange*>(user);
+    if (!still_wanted(*exchange.keep_going)) {
+        exchange.called_off = true;
+        exchange.own_reason = "called off by its caller";
+        return 1;  // libcurl ends the transfer
+    }
     const auto now = Clock::now();
     if (downloaded != exchange.downloaded || uploaded != exchange.uploaded) {
         exchange.downloaded = downloaded;
@@ -166,6 +178,7 @@ int status_code(std::string_view block) {
 }
 
 FetchOutcome outcome_of(const TransferResult& result, const Exchange& exchange, bool following) {
+    if (exchange.called_off) return FetchOutcome::called_off;
     if (result.truncated) return FetchOutcome::broken_off;
     if (result.error == CURLE_OK) return FetchOutcome::answered;
     if (result.raw_headers.empty()) return FetchOutcome::nothing_read;
@@ -186,12 +199,6 @@ std::string failure_reason(const Exchange& exchange, CURLcode error) {
 }
 
 }  // namespace
-
-std::string escape_request_bytes(std::string_view text, bool escape_space) {
-    return percent_escaped(text, [escape_space](unsigned char byte) {
-        return byte < 0x20 || byte == 0x7F || (escape_space && byte == ' ');
-    });
-}
 
 std::string transfer_url(const Text& address) {
     return (is_secure_address(address) ? "https://" : "http://") + url_host(address).str() + ":" +
@@ -411,7 +418,15 @@ TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
     exchange.body_limit = settings.body_limit;
     exchange.idle_timeout = settings.idle_timeout;
     exchange.body_up_to_nul = request.body_up_to_nul;
-    result.error = run_exchange(easy, request, settings, exchange);
+    exchange.keep_going = &request.keep_going;
+    if (still_wanted(request.keep_going)) {
+        result.error = run_exchange(easy, request, settings, exchange);
+    } else {
+        // Not wanted before it began: no request goes out at all.
+        exchange.called_off = true;
+        exchange.own_reason = "called off before it began";
+        result.error = CURLE_ABORTED_BY_CALLBACK;
+    }
     result.outcome = outcome_of(result, exchange, request.follow_redirects);
     if (result.outcome != FetchOutcome::answered) {
         report_transfer(request.url, result.outcome, failure_reason(exchange, result.error),

@@ -13,9 +13,10 @@
 #include "web/curl_handles.h"
 #include "web/curl_session.h"
 #include "web/fetch_outcome.h"
+#include "web/keep_going.h"
 
 // One HTTP exchange over a libcurl easy handle, told exactly what to send.
-// The requests that callers compose (http_request, fetch_bytes) are turned
+// The requests that callers compose (http_request, fetch_bytes_page) are turned
 // into this; the result keeps what the transport did apart from what the
 // server said.
 
@@ -46,6 +47,9 @@ struct TransferRequest {
     // wants them; the rest is still read, so that the outcome is the whole
     // transfer's. Cut as it comes in, the body needs no second pass.
     bool body_up_to_nul = false;
+    // Asked before the transfer starts and from its progress callback (see
+    // keep_going.h); false calls it off.
+    KeepGoing keep_going;
 };
 
 struct TransferResult {
@@ -70,11 +74,6 @@ struct TransferResult {
 
     [[nodiscard]] bool transport_failed() const { return error != CURLE_OK; }
 };
-
-// Control bytes and DEL (and spaces when asked) as "%" and two hexadecimal
-// digits, everything else as written: what may stand in a request or header
-// line without ending it.
-[[nodiscard]] std::string escape_request_bytes(std::string_view text, bool escape_space);
 
 // The address libcurl is given for `address`: scheme, host, port and path as
 // url_parts.h reads them, the path escaped with spaces.

@@ -37,5 +37,3 @@ BytesPage fetch_bytes_page(const Text& url) {
     TransferResult result = perform_transfer(easy.get(), request, *settings);
     return {std::move(result.body), result.outcome};
 }
-
-Bytes fetch_bytes(const Text& url) { return fetch_bytes_page(url).body; }

@@ -12,9 +12,9 @@
 // redirects are followed, but never from a secure address to a plain one, and
 // the process-wide cookie store is used. The status is not looked at: an
 // error page's body comes back like any other.
-// Gives the body (at most the body limit of WebSettings); empty for an empty
-// address or when nothing could be read.
-[[nodiscard]] Bytes fetch_bytes(const Text& url);
+// Gives the body (at most the body limit of WebSettings), empty for an empty
+// address or when nothing could be read, with the outcome beside it, so that
+// a notice cut short is not read as a whole one.
 
 // A body and how its transfer ended.
 struct BytesPage {
@@ -22,6 +22,4 @@ struct BytesPage {
     FetchOutcome outcome = FetchOutcome::nothing_read;
 };
 
-// fetch_bytes with the outcome beside the body, so that a notice cut short
-// is not read as a whole one.
 [[nodiscard]] BytesPage fetch_bytes_page(const Text& url);

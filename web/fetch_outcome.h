@@ -18,6 +18,9 @@ enum class FetchOutcome {
     // A response began and did not end: the connection was reset or went
     // silent, the total limit ran out, or the body was cut at the body limit.
     broken_off,
+    // The caller called the transfer off before it ended: its page was no
+    // longer wanted. Whatever came in is only part of the page, if that.
+    called_off,
 };
 
 [[nodiscard]] constexpr std::string_view outcome_name(FetchOutcome outcome) {
@@ -28,6 +31,8 @@ enum class FetchOutcome {
             return "answered";
         case FetchOutcome::broken_off:
             return "broken off";
+        case FetchOutcome::called_off:
+            return "called off";
     }
     return "unknown";
 }

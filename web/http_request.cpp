@@ -10,6 +10,7 @@
 #include "text/text_ops.h"
 #include "web/cookies.h"
 #include "web/curl_transfer.h"
+#include "web/request_escape.h"
 #include "web/url_parts.h"
 
 namespace {
@@ -98,6 +99,7 @@ struct RequestArguments {
     Text proxy{};
     // Only the body's text is wanted: its bytes before the first zero byte.
     bool body_up_to_nul = false;
+    KeepGoing keep_going{};
 };
 
 // What POST and HEAD send: the caller's bytes, filled from the text when
@@ -125,6 +127,7 @@ TransferRequest transfer_request(const RequestArguments& call, const Text& calle
     request.secure_redirects_only = is_secure_address(call.url);
     request.proxy = call.proxy.str();
     request.body_up_to_nul = call.body_up_to_nul;
+    request.keep_going = call.keep_going;
     return request;
 }
 
@@ -174,12 +177,11 @@ Bytes http_request(const Text& url, int method, const Text& post_text, Text* coo
         .body;
 }
 
-Page fetch_page(const Text& url) {
-    TransferResult result = run_request({.url = url, .body_up_to_nul = true});
+Page fetch_page(const Text& url, const KeepGoing& keep_going) {
+    TransferResult result =
+        run_request({.url = url, .body_up_to_nul = true, .keep_going = keep_going});
     return {Text::from_nul_free(std::move(result.body.storage())), result.outcome};
 }
-
-Text fetch_text(const Text& url) { return fetch_page(url).body; }
 
 Text header_value(const Text& text) {
     const int colon = find(text, ":");

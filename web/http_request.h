@@ -5,6 +5,7 @@
 
 #include "text/text.h"
 #include "web/fetch_outcome.h"
+#include "web/keep_going.h"
 
 // One complete HTTP/1.1 exchange. The request carries the caller's header
 // lines followed by the default lines that are missing (Accept, Referer,
@@ -32,18 +33,17 @@
                                  bool no_redirect = false, Bytes* post_bytes = nullptr,
                                  const Text& proxy = {});
 
-// A GET with every default; the body up to its first zero byte.
-[[nodiscard]] Text fetch_text(const Text& url);
-
 // A page and how its transfer ended.
 struct Page {
     Text body;
     FetchOutcome outcome = FetchOutcome::nothing_read;
 };
 
-// fetch_text with the outcome beside the body: what the workflows call, so
-// that an empty page that was answered is not taken for one never read.
-[[nodiscard]] Page fetch_page(const Text& url);
+// A GET with every default: the body up to its first zero byte, with the
+// outcome beside it, so that an empty page that was answered is not taken for
+// one never read.
+// `keep_going` can call the fetch off while it runs (keep_going.h).
+[[nodiscard]] Page fetch_page(const Text& url, const KeepGoing& keep_going = {});
 
 // What follows the first ":" of a header line, without the spaces at its
 // ends; empty when there is no ":".

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "web/curl_transfer.h"
+#include "web/request_escape.h"
 
 bool transfer_reports_on() {
     static const bool on = [] {

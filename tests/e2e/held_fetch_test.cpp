@@ -111,7 +111,11 @@ TEST_F(HeldFetchTest, WhileAPageIsHeldTheWindowPaintsAndAClickWaitsUntilThePages
     EXPECT_EQ(targets(), (std::vector<std::string>{second_page_target, first_page_target}));
 }
 
-TEST_F(HeldFetchTest, BothReadingsOfAHeldNoticeLeaveTheWindowsThreadHandlingEvents) {
+// With the first reading begun ahead, as the program does, or begun by the
+// check itself.
+class HeldNoticeTest : public ProgramFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(HeldNoticeTest, BothReadingsOfAHeldNoticeLeaveTheWindowsThreadHandlingEvents) {
     script("/notice.html", held(demo_pages::notice_page(site_root(), "1.6"), 600));
     const auto notice_requests = [&] {
         const std::vector<std::string> all = targets();
@@ -131,13 +135,21 @@ TEST_F(HeldFetchTest, BothReadingsOfAHeldNoticeLeaveTheWindowsThreadHandlingEven
         if (box_seen && notice_requests() == 2 && hand_offs().empty()) ++ticks_second_reading;
     });
 
-    start_program();
+    start_program(site.url("/notice.html"), GetParam());
 
+    // A reading begun ahead has its thread already: waiting for it starts no
+    // other. The check's own readings each run on a thread it starts.
+    EXPECT_EQ(threads_started(), GetParam() ? 1 : 2);
     EXPECT_TRUE(box_seen);
     EXPECT_GT(ticks_first_reading, 1);
     EXPECT_GT(ticks_second_reading, 1);
     EXPECT_EQ(hand_offs(),
               std::vector<QString>{QString::fromStdString(site_root() + "/download/")});
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstReading, HeldNoticeTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BegunAhead" : "BegunByTheCheck";
+                         });
 
 }  // namespace

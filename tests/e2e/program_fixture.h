@@ -69,8 +69,10 @@ class ProgramFixture : public testing::Test {
     ProgramFixture& operator=(const ProgramFixture&) = delete;
 
     // Start-up in the program's order: the created event's update check
-    // against `notice_address`, then the window shown centred.
-    void start_program(const std::string& notice_address);
+    // against `notice_address`, then the window shown centred. `read_ahead`
+    // begins the first reading of the notice before the window is made, as
+    // the program's entry point does.
+    void start_program(const std::string& notice_address, bool read_ahead = false);
     void start_program() { start_program(site.url("/notice.html")); }
 
     // What the site answers for one request target in place of its demo page.

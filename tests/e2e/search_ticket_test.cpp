@@ -50,8 +50,9 @@ TEST(SearchTicket, TheLaterClickWinsWhenItsWorkerRunsFirst) {
     operations.start_held_worker(0);
     operations.join_workers();
 
-    ASSERT_EQ(site.requests().size(), 2u);
-    EXPECT_EQ(site.requests()[1].target, "/s/%61/1/");  // the earlier click did fetch
+    // The earlier click's search, overtaken before it began, fetched nothing.
+    ASSERT_EQ(site.requests().size(), 1u);
+    EXPECT_EQ(site.requests()[0].target, "/s/%62/1/");
     EXPECT_EQ(operations.rows(), (std::vector<RecordingWindow::Row>{{"t", "/s/b/1/"}}));
     EXPECT_EQ(operations.statuses(),
               (std::vector<Text>{gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")}));

@@ -8,6 +8,7 @@
 #include "recording_window.h"
 #include "search/program_state.h"
 #include "search/result_search.h"
+#include "search_now.h"
 #include "text/codepage.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(HostileSearch, ListsOnlyWholePagesAndOpensNothing) {
         hostile::run_bounded(
             "search", c.name, limit,
             [&] {
-                for (int run = 0; run < c.runs; ++run) search.search();
+                for (int run = 0; run < c.runs; ++run) search_now(search);
                 return hostile::last_status(window.statuses()) + ", " +
                        std::to_string(window.rows().size()) + " rows";
             },

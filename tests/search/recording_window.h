@@ -96,6 +96,10 @@ class RecordingWindow : public WindowOperations {
         work();
         return true;
     }
+    bool wait_blocking(const WhenDone& when_done) override {
+        wait_here(when_done);
+        return true;
+    }
     void shell_open(const Text& address) override {
         std::lock_guard lock(mutex_);
         opened_.push_back(address);

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
-#include <thread>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "recording_window.h"
 #include "search/program_state.h"
+#include "search_now.h"
 #include "test_site.h"
 #include "text/codepage.h"
 
@@ -76,7 +78,7 @@ TEST_F(ResultSearchTest, RequestsTheEncodedKeywordsFirstPage) {
     for (const auto& [keyword, target] : cases) {
         site_->clear_requests();
         window_.set_text(Control::编辑框1, keyword);
-        search_->search();
+        search_now(*search_);
         ASSERT_EQ(site_->requests().size(), 1u);
         EXPECT_EQ(site_->requests()[0].target, target);
         EXPECT_EQ(site_->requests()[0].method, "GET");
@@ -91,7 +93,7 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
     serve([body](const Request&) { return test_site::page(body); });
     state_.current_page = 7;
     window_.show_status("old");
-    search_->search();
+    search_now(*search_);
 
     EXPECT_EQ(
         window_.rows(),
@@ -104,7 +106,7 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
 TEST_F(ResultSearchTest, AnErrorPageIsSearchedLikeAnyOther) {
     serve([](const Request&) { return test_site::page("<h1>Not Found</h1>", 404); });
     window_.list_set_cell(window_.list_add_row(), 0, "old row");
-    search_->search();
+    search_now(*search_);
     EXPECT_TRUE(window_.rows().empty());
     EXPECT_EQ(window_.statuses().back(), gbk("双击表项 立即解析磁力链接"));
     EXPECT_EQ(state_.current_page, 1);
@@ -113,7 +115,7 @@ TEST_F(ResultSearchTest, AnErrorPageIsSearchedLikeAnyOther) {
 TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
     serve(numbered_page);
     window_.set_text(Control::编辑框1, gbk("功夫2"));
-    search_->search();
+    search_now(*search_);
     next_page(0);
     EXPECT_EQ(window_.rows(), rows_of({2}));
     EXPECT_EQ(window_.statuses().back(), gbk("现正为第（2）页"));
@@ -148,7 +150,7 @@ TEST_F(ResultSearchTest, PagingBeforeAnySearchLoadsPageOneOfTheBoxesKeyword) {
 
 TEST_F(ResultSearchTest, TheLabelShowsThePageAsItStandsAfterTheWait) {
     serve(numbered_page);
-    search_->search();
+    search_now(*search_);
     // A second "下一页" clicked during the first one's wait runs nested.
     window_.during_next_wait([this] { next_page(0); });
     next_page(0);
@@ -159,12 +161,12 @@ TEST_F(ResultSearchTest, TheLabelShowsThePageAsItStandsAfterTheWait) {
 TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
     // A port that nothing listens on: the site is stopped after start.
     serve(numbered_page);
-    search_->search();
+    search_now(*search_);
     next_page(0);
     site_->stop();
     const auto rows_before = window_.rows();
 
-    search_->search();
+    search_now(*search_);
     EXPECT_EQ(window_.statuses().back(), gbk("获取失败，请检查网络后重试"));
     EXPECT_EQ(state_.current_page, 2);
 
@@ -181,16 +183,20 @@ struct Command {
     // -1: a search; else the paging command's `append`.
     int append;
 };
-const Command commands[] = {{"search", -1}, {"next page", 0}, {"add next page", 1}};
+constexpr Command search_command{"search", -1};
+constexpr Command next_page_command{"next page", 0};
+constexpr Command add_next_page_command{"add next page", 1};
 
-// Each command on a window that lists one old row at page 3, against a site
-// that answers with `reply`; gives the window and the page it ends on.
+// What a command leaves: the window and the page it ends on.
 struct CommandRun {
     std::vector<Text> statuses;
     std::vector<Row> rows;
     std::int32_t current_page = 0;
     std::vector<int> waits;
 };
+
+// Runs `command` on a window that lists one old row at page 3, against a site
+// that answers with `reply`.
 CommandRun run_command(const Command& command, const test_site::Reply& reply) {
     test_site::TestSite site([&reply](const Request&) { return reply; });
     site.start();
@@ -201,11 +207,18 @@ CommandRun run_command(const Command& command, const test_site::Reply& reply) {
     state.current_page = 3;
     ResultSearch search(window, state, Text(site.url("")));
     if (command.append == -1) {
-        search.search();
+        search_now(search);
     } else {
         search.load_page(++state.current_page, command.append);
     }
     return {window.statuses(), window.rows(), state.current_page, window.waits()};
+}
+
+void expect_run(const CommandRun& run, const CommandRun& expected) {
+    EXPECT_EQ(run.statuses, expected.statuses);
+    EXPECT_EQ(run.rows, expected.rows);
+    EXPECT_EQ(run.current_page, expected.current_page);
+    EXPECT_EQ(run.waits, expected.waits);
 }
 
 const Row old_row{"old", "/old"};
@@ -214,24 +227,17 @@ TEST_F(ResultSearchTest, AnAnsweredEmptyPageIsAPageWithoutResults) {
     test_site::Reply empty = test_site::page("");
     ASSERT_TRUE(empty.content_length);
     const Text hint = gbk("双击表项 立即解析磁力链接");
-    struct Expected {
-        std::vector<Text> statuses;
-        std::vector<Row> rows;
-        std::int32_t current_page;
-        std::vector<int> waits;
+    const struct {
+        Command command;
+        CommandRun expected;
+    } cases[] = {
+        {search_command, {{gbk("获取完毕"), hint}, {}, 1, {}}},
+        {next_page_command, {{hint, gbk("现正为第（4）页")}, {}, 4, {1000}}},
+        {add_next_page_command, {{hint, gbk("现正为第（4）页")}, {old_row}, 4, {1000}}},
     };
-    const Expected expected[] = {
-        {{gbk("获取完毕"), hint}, {}, 1, {}},
-        {{hint, gbk("现正为第（4）页")}, {}, 4, {1000}},
-        {{hint, gbk("现正为第（4）页")}, {old_row}, 4, {1000}},
-    };
-    for (std::size_t i = 0; i < std::size(commands); ++i) {
-        SCOPED_TRACE(commands[i].name);
-        const CommandRun run = run_command(commands[i], empty);
-        EXPECT_EQ(run.statuses, expected[i].statuses);
-        EXPECT_EQ(run.rows, expected[i].rows);
-        EXPECT_EQ(run.current_page, expected[i].current_page);
-        EXPECT_EQ(run.waits, expected[i].waits);
+    for (const auto& [command, expected] : cases) {
+        SCOPED_TRACE(command.name);
+        expect_run(run_command(command, empty), expected);
     }
 }
 
@@ -242,58 +248,47 @@ TEST_F(ResultSearchTest, APageCutOffHalfWayChangesNothingButTheStatus) {
     test_site::Reply cut = test_site::page(first + anchor("/d/2", "two"));
     cut.fault = test_site::Fault::close_mid_body;
     cut.fault_after = first.size();
-    for (const Command& command : commands) {
+    for (const Command& command : {search_command, next_page_command, add_next_page_command}) {
         SCOPED_TRACE(command.name);
-        const CommandRun run = run_command(command, cut);
-        EXPECT_EQ(run.statuses, std::vector<Text>{gbk("获取失败，请检查网络后重试")});
-        EXPECT_EQ(run.rows, std::vector<Row>{old_row});
-        EXPECT_EQ(run.current_page, 3);
-        EXPECT_TRUE(run.waits.empty());
+        expect_run(run_command(command, cut),
+                   {{gbk("获取失败，请检查网络后重试")}, {old_row}, 3, {}});
     }
 }
 
-// Tickets are taken at the clicks; the workers may run in any order.
-TEST_F(ResultSearchTest, TheLaterClickWinsWhicheverSearchRunsFirst) {
-    serve([](const Request& request) { return test_site::page(anchor(request.target, "t")); });
-    const SearchTicket earlier = search_->take_ticket();
-    const SearchTicket later = search_->take_ticket();
-    window_.set_text(Control::编辑框1, "b");
-    search_->search(later);
-    window_.set_text(Control::编辑框1, "a");
-    search_->search(earlier);
+// A window where one more search click comes in just as a search run has its
+// page in and is about to list it.
+class ClickBeforeListing final : public RecordingWindow {
+  public:
+    explicit ClickBeforeListing(std::function<void()> click) : click_(std::move(click)) {}
+    void run_exclusive(const std::function<void()>& steps) override {
+        if (click_) std::exchange(click_, nullptr)();
+        RecordingWindow::run_exclusive(steps);
+    }
 
-    EXPECT_EQ(targets(), (std::vector<std::string>{"/s/%62/1/", "/s/%61/1/"}));
-    // The page is percent-decoded before it is searched.
-    EXPECT_EQ(window_.rows(), (std::vector<Row>{{"t", "/s/b/1/"}}));
-    EXPECT_EQ(window_.statuses(),
-              (std::vector<Text>{gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")}));
-}
+  private:
+    std::function<void()> click_;
+};
 
-// The earlier search's page arrives only after the later search has listed
-// its rows: the late answer must not replace them.
-TEST_F(ResultSearchTest, ConcurrentSearchesEndWithTheRowsOfTheLastOne) {
-    std::latch slow_seen{1};
-    std::latch later_done{1};
-    serve([&](const Request& request) {
-        if (request.target == "/s/%73%6C%6F%77/1/") {
-            slow_seen.count_down();
-            later_done.wait();
-            return test_site::page(anchor("/slow", "slow"));
-        }
-        return test_site::page(anchor("/fast", "fast"));
+// The earlier search's page is in whole, but a later search runs to its end
+// before the earlier one lists its rows: the late answer must not replace
+// them.
+TEST(ResultSearchTickets, ALateAnswerLeavesTheRowsOfTheLaterSearch) {
+    test_site::TestSite site(
+        [](const Request& request) { return test_site::page(anchor(request.target, "t")); });
+    site.start();
+    ProgramState state;
+    std::unique_ptr<ResultSearch> search;
+    ClickBeforeListing window([&] {
+        window.set_text(Control::编辑框1, "b");
+        search_now(*search);
     });
-    window_.set_text(Control::编辑框1, "slow");
-    std::thread first([this] { search_->search(); });
-    // The first search has taken its ticket once its request is in.
-    slow_seen.wait();
-    window_.set_text(Control::编辑框1, "fast");
-    std::thread second([this] { search_->search(); });
-    second.join();
-    later_done.count_down();
-    first.join();
+    search = std::make_unique<ResultSearch>(window, state, Text(site.url("")));
+    window.set_text(Control::编辑框1, "a");
+    search_now(*search);
 
-    EXPECT_EQ(window_.rows(), (std::vector<Row>{{"fast", "/fast"}}));
-    EXPECT_EQ(window_.statuses(),
+    ASSERT_EQ(site.requests().size(), 2u);
+    EXPECT_EQ(window.rows(), (std::vector<Row>{{"t", "/s/b/1/"}}));
+    EXPECT_EQ(window.statuses(),
               (std::vector<Text>{gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")}));
 }
 

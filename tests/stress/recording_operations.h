@@ -21,8 +21,8 @@ class RecordingOperations final : public WindowOperations {
 
     // The statuses recorded since the last call, oldest first.
     [[nodiscard]] std::vector<Status> take_statuses();
-    // Whether a run_blocking is under way, during which the window takes no
-    // input.
+    // Whether a run_blocking or wait_blocking is under way, during which the
+    // window takes no input.
     [[nodiscard]] bool blocking() const { return blocking_runs_ > 0; }
 
     void show_status(const Text& text) override;
@@ -49,6 +49,12 @@ class RecordingOperations final : public WindowOperations {
     bool run_blocking(std::function<void()> work) override {
         ++blocking_runs_;
         const bool done = window_.run_blocking(std::move(work));
+        --blocking_runs_;
+        return done;
+    }
+    bool wait_blocking(const WhenDone& when_done) override {
+        ++blocking_runs_;
+        const bool done = window_.wait_blocking(when_done);
         --blocking_runs_;
         return done;
     }

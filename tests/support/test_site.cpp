@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <charconv>
 #include <list>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -41,12 +42,16 @@ struct TestSite::Impl {
     std::vector<Request> requests;
     std::list<Worker> workers;
     std::set<int> open_fds;
+    std::map<std::string, std::size_t, std::less<>> body_bytes_by_target;
 
     void accept_loop();
     void serve(int fd);
     void run_connection(Stream& stream);
     [[nodiscard]] bool send_reply(Stream& stream, const Request& request, const Reply& reply);
-    [[nodiscard]] bool send_body(Stream& stream, const Reply& reply);
+    [[nodiscard]] bool send_body(Stream& stream, const Request& request, const Reply& reply);
+    // Writes one piece of a body and counts it for `target` once it is out.
+    [[nodiscard]] bool send_body_piece(Stream& stream, const std::string& target,
+                                       std::string_view piece);
     void relay(Stream& stream, const Request& request);
     // Sleeps in short steps so that stop() is not held up; false once stopping.
     [[nodiscard]] bool pause(std::chrono::milliseconds delay) const;
@@ -153,6 +158,12 @@ void TestSite::clear_requests() {
     impl_->requests.clear();
 }
 
+std::size_t TestSite::body_bytes_sent(std::string_view target) const {
+    std::lock_guard lock(impl_->mutex);
+    const auto found = impl_->body_bytes_by_target.find(target);
+    return found == impl_->body_bytes_by_target.end() ? 0 : found->second;
+}
+
 const std::string& TestSite::certificate_pem() {
     return detail::test_credentials().certificate_pem;
 }
@@ -245,7 +256,7 @@ bool TestSite::Impl::send_reply(Stream& stream, const Request& request, const Re
         relay(stream, request);
         return false;
     }
-    if (request.method != "HEAD" && !send_body(stream, reply)) return false;
+    if (request.method != "HEAD" && !send_body(stream, request, reply)) return false;
     switch (reply.fault) {
         case Fault::close_mid_body:
             return false;
@@ -258,12 +269,14 @@ bool TestSite::Impl::send_reply(Stream& stream, const Request& request, const Re
     return !reply.close && !wants_close(request);
 }
 
-bool TestSite::Impl::send_body(Stream& stream, const Reply& reply) {
+bool TestSite::Impl::send_body(Stream& stream, const Request& request, const Reply& reply) {
     if (reply.fault == Fault::endless_body) {
         const std::string filler(65536, 'x');
         const std::string& piece = reply.body.empty() ? filler : reply.body;
         while (!stopping) {
-            if (!pause(reply.piece_delay) || !stream.write_all(piece)) return false;
+            if (!pause(reply.piece_delay) || !send_body_piece(stream, request.target, piece)) {
+                return false;
+            }
         }
         return false;
     }
@@ -274,9 +287,19 @@ bool TestSite::Impl::send_body(Stream& stream, const Reply& reply) {
     std::size_t piece = reply.piece_size > 0 ? reply.piece_size : body.size();
     while (!body.empty()) {
         std::string_view next = body.substr(0, piece);
-        if (!pause(reply.piece_delay) || !stream.write_all(next)) return false;
+        if (!pause(reply.piece_delay) || !send_body_piece(stream, request.target, next)) {
+            return false;
+        }
         body.remove_prefix(next.size());
     }
+    return true;
+}
+
+bool TestSite::Impl::send_body_piece(Stream& stream, const std::string& target,
+                                     std::string_view piece) {
+    if (!stream.write_all(piece)) return false;
+    std::lock_guard lock(mutex);
+    body_bytes_by_target[target] += piece.size();
     return true;
 }
 

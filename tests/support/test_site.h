@@ -134,6 +134,10 @@ class TestSite {
     // Every request received so far, in the order they were complete.
     [[nodiscard]] std::vector<Request> requests() const;
     void clear_requests();
+    // The body bytes written so far in answer to requests for `target`,
+    // counted as each piece goes out: what a client that stopped reading half
+    // way was sent all the same. clear_requests() does not reset it.
+    [[nodiscard]] std::size_t body_bytes_sent(std::string_view target) const;
 
     // The self-signed certificate (PEM) that TLS sites present, made once per
     // process for 127.0.0.1 and localhost: what a client must trust.

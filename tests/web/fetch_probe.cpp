@@ -6,10 +6,9 @@
 // Usage: fetch_probe [--bytes] ADDRESS (--bytes: the update check's fetch).
 #include <cstring>
 
+#include "body_only_fetch.h"
 #include "text/text.h"
 #include "web/curl_session.h"
-#include "web/fetch_bytes.h"
-#include "web/http_request.h"
 
 int main(int argc, char** argv) {
     const bool bytes = argc == 3 && std::strcmp(argv[1], "--bytes") == 0;

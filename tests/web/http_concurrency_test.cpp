@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "body_only_fetch.h"
 #include "http_fixture.h"
 #include "web/http_request.h"
 

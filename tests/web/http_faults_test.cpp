@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "body_only_fetch.h"
 #include "http_fixture.h"
 #include "loopback_socket.h"
 #include "web/curl_transfer.h"
@@ -232,6 +233,26 @@ TEST_F(HttpFaultTest, ATextBodyIsReadOnPastItsZeroByteUpToTheLimit) {
         EXPECT_EQ(result.outcome, outcome) << limit;
         EXPECT_EQ(result.body, Bytes(std::string("01"))) << limit;
     }
+}
+
+// Only the caller can stop an endless body short of the body limit: it calls
+// the fetch off once a megabyte has gone out, or before it begins.
+TEST_F(HttpFaultTest, AFetchCalledOffStopsWhereItIsAndSaysSo) {
+    Reply endless;
+    endless.fault = Fault::endless_body;
+    reply.set(endless);
+    constexpr std::size_t megabyte = std::size_t{1} << 20;
+    const Page stopped =
+        fetch_page(url_of(site), [&] { return site.body_bytes_sent("/") < megabyte; });
+    EXPECT_EQ(outcome_name(stopped.outcome), outcome_name(FetchOutcome::called_off));
+    // What the sockets' buffers hold besides, far short of the 64 MiB limit.
+    EXPECT_LT(site.body_bytes_sent("/"), 16 * megabyte);
+
+    site.clear_requests();
+    const Page never = fetch_page(url_of(site), [] { return false; });
+    EXPECT_EQ(outcome_name(never.outcome), outcome_name(FetchOutcome::called_off));
+    EXPECT_TRUE(never.body.empty());
+    EXPECT_TRUE(site.requests().empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "body_only_fetch.h"
 #include "http_fixture.h"
 #include "web/fetch_bytes.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "body_only_fetch.h"
 #include "http_fixture.h"
 #include "web/curl_transfer.h"
 

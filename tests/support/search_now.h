@@ -1,0 +1,10 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "search/result_search.h"
+
+// A search for callers without a click: it takes its ticket as it starts and
+// runs on the calling thread.
+inline void search_now(ResultSearch& search) { search.search(search.take_ticket()); }
