@@ -14,36 +14,45 @@ namespace {
 constexpr int usage_error = 2;
 
 // Qt's own options, which the window system takes from the same arguments
-// later on: QGuiApplication's, QApplication's and those of the X11 platform.
-// Declared so that they are not refused; never shown in the help.
-constexpr const char* qt_options_with_value[] = {"platform",
-                                                 "platformpluginpath",
-                                                 "platformtheme",
-                                                 "plugin",
-                                                 "qwindowgeometry",
-                                                 "geometry",
-                                                 "qwindowtitle",
-                                                 "title",
-                                                 "qwindowicon",
-                                                 "icon",
-                                                 "session",
-                                                 "style",
-                                                 "stylesheet",
-                                                 "display",
-                                                 "name",
-                                                 "visual",
-                                                 "qmljsdebugger"};
-constexpr const char* qt_flags[] = {"reverse", "widgetcount", "testability",
-                                    "nograb",  "dograb",      "sync"};
+// later on. Declared so that they are not refused; never shown in the help.
+struct QtOption {
+    const char* name;
+    bool takes_value;
+};
+constexpr QtOption qt_options[] = {
+    // QGuiApplication's.
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"geometry", true},
+    {"qwindowtitle", true},
+    {"title", true},
+    {"qwindowicon", true},
+    {"icon", true},
+    {"session", true},
+    {"reverse", false},
+    {"testability", false},
+    // QApplication's.
+    {"style", true},
+    {"stylesheet", true},
+    {"widgetcount", false},
+    {"qdevel", false},
+    {"qdebug", false},
+    // QCoreApplication's.
+    {"qmljsdebugger", true},
+    // The X11 platform's.
+    {"display", true},
+    {"name", true},
+    {"visual", true},
+    {"nograb", false},
+    {"dograb", false}};
 
 void add_qt_options(QCommandLineParser& parser) {
-    for (const char* name : qt_options_with_value) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char* name : qt_flags) {
-        QCommandLineOption option(QString::fromLatin1(name));
+    for (const QtOption& qt_option : qt_options) {
+        QCommandLineOption option(QString::fromLatin1(qt_option.name));
+        if (qt_option.takes_value) option.setValueName(QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }

@@ -85,6 +85,18 @@ TEST_F(SettingsFilesTest, AMissingFileGivesNothingAndIsNotMade) {
     EXPECT_FALSE(QFileInfo::exists(user_folder()));
 }
 
+// A folder where the file should be stands for any file that is there but
+// cannot be opened (as root, no file mode keeps a file from being read).
+TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsReportedAndGivesNothing) {
+    const QString path = file_in(user_folder());
+    ASSERT_TRUE(QDir().mkpath(path));
+    QString problem;
+    const addresses::GivenAddresses given = read_settings_file(path, problem);
+    EXPECT_EQ(problem, QStringLiteral("cannot be read"));
+    EXPECT_TRUE(given.search_root.empty());
+    EXPECT_TRUE(given.notice_page.empty());
+}
+
 // The whole order as start-up reads it, and the lines it writes for what it
 // passes over.
 TEST_F(SettingsFilesTest, BadValuesAreReportedByFileAndKeyAndTheNextSourceApplies) {
