@@ -5,7 +5,9 @@
 #include <system_error>
 #include <thread>
 
+#include "app/command_line.h"
 #include "app/program.h"
+#include "app/settings_files.h"
 #include "app/shell_hand_off.h"
 #include "search/addresses.h"
 #include "search/entry_points.h"
@@ -30,12 +32,16 @@ std::jthread read_code_page_tables_ahead() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const CommandLine command_line = read_command_line(arguments_of(argc, argv));
+    if (command_line.exit_code.has_value()) return answer(command_line);
+    const addresses::AddressesInUse in_use = addresses_in_force(command_line.addresses);
+
     // The update check needs the notice page before the window shows: it is
     // read while the window system starts. That first request also does
     // libcurl's global initialisation, on the reading's thread: libcurl's API
     // is thread-safe from 7.84 on, so this may run while this thread starts
     // the window system.
-    const Text notice_address = addresses::notice_page_in_use();
+    const Text notice_address = in_use.notice_page;
     std::shared_ptr<NoticeReading> notice_ahead = read_notice_ahead(notice_address);
     // run_program ends the process without joining it, which is harmless:
     // by then the tables have long been read.
@@ -44,8 +50,7 @@ int main(int argc, char** argv) {
     // the process ends, which it does without tearing anything down.
     std::unique_ptr<ResultSearch> result_search;
     run_program(argc, argv, desktop_hand_off(), [&](WindowOperations& window, ProgramState& state) {
-        result_search =
-            std::make_unique<ResultSearch>(window, state, addresses::search_root_in_use());
+        result_search = std::make_unique<ResultSearch>(window, state, in_use.search_root);
         return make_workflows(window, *result_search, notice_address, std::move(notice_ahead));
     });
 }

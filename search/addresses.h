@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "text/text.h"
 
 // The addresses the program reaches. Their real values are not ours to know,
@@ -15,14 +19,55 @@ inline constexpr const char* maker_site = "http://www.chenglan.example/";
 inline constexpr const char* file_share_page = "http://pan.chenglan.example/";
 inline constexpr const char* second_site = "http://blog.chenglan.example/";
 
-// The search site's root (no slash at its end) and the maker's notice page.
+// The search site's root (no slash at its end) and the maker's notice page,
+// when nothing else is given.
 inline constexpr const char* search_root = "http://search.chenglan.example";
 inline constexpr const char* notice_page = "http://www.chenglan.example/notice.html";
 
-// The search root and notice page in force: CHENGLAN_SEARCH_ROOT and
-// CHENGLAN_NOTICE_URL replace them when set and not empty (mirrors, the demo
-// site, tests).
-[[nodiscard]] Text search_root_in_use();
-[[nodiscard]] Text notice_page_in_use();
+// The names under which the two addresses may be given: the options' and the
+// settings files' keys, and the environment's variables.
+inline constexpr const char* search_root_key = "search-root";
+inline constexpr const char* notice_page_key = "notice-url";
+inline constexpr const char* search_root_variable = "CHENGLAN_SEARCH_ROOT";
+inline constexpr const char* notice_page_variable = "CHENGLAN_NOTICE_URL";
+
+enum class Origin { command_line, environment, settings_file };
+
+// What one place gives for the two addresses; empty for one it does not give.
+struct GivenAddresses {
+    Origin origin = Origin::command_line;
+    // The settings file's path, for Origin::settings_file.
+    std::string file;
+    std::string search_root;
+    std::string notice_page;
+};
+
+// The addresses in force, and one line (without line end) for each value
+// that was passed over, naming where it came from.
+struct AddressesInUse {
+    Text search_root;
+    Text notice_page;
+    std::vector<std::string> refusals;
+};
+
+// "http://" or "https://" (in any letter case), a host, an optional port of
+// 1 to 65535, and no blank or control byte anywhere: an address the web
+// layer can fetch.
+[[nodiscard]] bool is_web_address(std::string_view value);
+
+// `value` quoted, with control bytes as "\xNN", so that it stays on one line.
+[[nodiscard]] std::string quoted(std::string_view value);
+
+// Why `value` is refused: "\"VALUE\" is not an http or https address".
+[[nodiscard]] std::string not_an_address(std::string_view value);
+
+// CHENGLAN_SEARCH_ROOT and CHENGLAN_NOTICE_URL; unset and empty are the same.
+[[nodiscard]] GivenAddresses from_environment();
+
+// For each address, the first value in `given` (most important first) that
+// is a web address, else the fixed one. Every other value that was given
+// before the chosen one is refused. Slashes at the end of a search root are
+// dropped: the search appends "/s/" to it.
+[[nodiscard]] AddressesInUse choose_addresses(const std::vector<GivenAddresses>& given);
 
 }  // namespace addresses

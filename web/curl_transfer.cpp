@@ -304,9 +304,16 @@ void prepare_headers(OptionSetter& set, const TransferRequest& request, const He
 }
 
 void prepare_proxy(OptionSetter& set, const TransferRequest& request) {
-    // An empty proxy switches off the proxy variables of the environment too.
-    set(CURLOPT_PROXY, request.proxy.c_str());
-    if (!request.proxy.empty()) set(CURLOPT_NOPROXY, "");
+    if (request.proxy.empty()) {
+        // On Linux a user's proxy settings are the standard variables: left
+        // unset (null), these options let libcurl read them as curl does.
+        set(CURLOPT_PROXY, static_cast<const char*>(nullptr));
+        set(CURLOPT_NOPROXY, static_cast<const char*>(nullptr));
+    } else {
+        set(CURLOPT_PROXY, request.proxy.c_str());
+        // The caller's proxy serves every host, whatever NO_PROXY says.
+        set(CURLOPT_NOPROXY, "");
+    }
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 }
 

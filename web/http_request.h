@@ -20,8 +20,10 @@
 // `headers`: in: extra lines separated by "\r\n"; out: the header text sent.
 // `received_headers`: the final response's status and header lines, with
 // "Set-Cookie" written in that letter case; empty when no response came.
-// `proxy`: "host:port" of an HTTP proxy; empty for direct access, whatever
-// the environment says.
+// `proxy`: "host:port" of an HTTP proxy, for every host; empty for the
+// platform's own access: the standard proxy variables as libcurl reads them
+// (http_proxy, https_proxy or HTTPS_PROXY, ALL_PROXY, NO_PROXY; not
+// HTTP_PROXY), and direct access when none is set.
 //
 // Gives the body (at most the body limit of WebSettings), also for error
 // statuses; empty when nothing could be read. Never throws, never reports.

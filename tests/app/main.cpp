@@ -9,8 +9,10 @@
 #include <QApplication>
 
 #include "app/fonts.h"
+#include "proxy_environment.h"
 
 int main(int argc, char** argv) {
+    clear_proxy_environment();
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     QApplication application(argc, argv);

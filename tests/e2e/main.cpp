@@ -10,9 +10,11 @@
 #include <QApplication>
 
 #include "app/fonts.h"
+#include "proxy_environment.h"
 #include "web/curl_session.h"
 
 int main(int argc, char** argv) {
+    clear_proxy_environment();
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     init_web();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "body_only_fetch.h"
@@ -160,19 +161,113 @@ TEST_F(HttpTransportTest, ASecureRequestThroughAProxyTunnelsAndKeepsItsLinesInsi
     EXPECT_EQ(secure.requests()[0].header("Cookie"), std::optional<std::string>("secret=1"));
 }
 
-TEST_F(HttpTransportTest, NoProxyMeansDirectWhateverTheEnvironmentSays) {
-    TestSite proxy(naming("proxy"));
-    proxy.start();
-    const std::string proxy_url = proxy.url("");
-    for (const char* name : {"http_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
-        ::setenv(name, proxy_url.c_str(), 1);
+// A proxy that answers plain requests itself and opens the tunnels it is
+// asked for.
+test_site::Handler proxy_answering_and_tunnelling() {
+    return [](const Request& request) {
+        if (request.method != "CONNECT") return test_site::page("proxy " + request.target);
+        Reply reply;
+        reply.reason = "Connection established";
+        reply.content_length = false;
+        reply.tunnel = true;
+        return reply;
+    };
+}
+
+// Sets environment variables for one scope; the test program started with
+// every proxy variable unset, and each is unset again at the end.
+class ScopedVariables {
+  public:
+    explicit ScopedVariables(std::vector<std::pair<std::string, std::string>> variables)
+        : variables_(std::move(variables)) {
+        for (const auto& [name, value] : variables_) ::setenv(name.c_str(), value.c_str(), 1);
     }
-    const Text plain = fetch_text(url_of(other, "/direct"));
-    const Text tls = fetch_text(url_of(secure, "/direct"));
-    for (const char* name : {"http_proxy", "HTTPS_PROXY", "ALL_PROXY"}) ::unsetenv(name);
-    EXPECT_EQ(plain, Text("other /direct"));
-    EXPECT_EQ(tls, Text("secure /direct"));
-    EXPECT_TRUE(proxy.requests().empty());
+    ~ScopedVariables() {
+        for (const auto& [name, value] : variables_) ::unsetenv(name.c_str());
+    }
+    ScopedVariables(const ScopedVariables&) = delete;
+    ScopedVariables& operator=(const ScopedVariables&) = delete;
+
+  private:
+    std::vector<std::pair<std::string, std::string>> variables_;
+};
+
+struct ProxyVariablesCase {
+    const char* name;
+    // Variables and their values; "PROXY" stands for the loopback proxy's
+    // address.
+    std::vector<std::pair<std::string, std::string>> variables;
+    bool plain_through_proxy;
+    bool secure_through_proxy;
+};
+
+// libcurl's own reading of the variables decides, as for curl itself: the
+// loopback proxy sees what goes through it, and a direct request reaches the
+// site without it.
+TEST_F(HttpTransportTest, TheStandardProxyVariablesApplyAsLibcurlReadsThem) {
+    const ProxyVariablesCase cases[] = {
+        {"none: direct", {}, false, false},
+        {"http_proxy: plain requests", {{"http_proxy", "PROXY"}}, true, false},
+        {"HTTP_PROXY in capitals is not read", {{"HTTP_PROXY", "PROXY"}}, false, false},
+        {"https_proxy: secure requests", {{"https_proxy", "PROXY"}}, false, true},
+        {"HTTPS_PROXY: secure requests", {{"HTTPS_PROXY", "PROXY"}}, false, true},
+        {"ALL_PROXY: both", {{"ALL_PROXY", "PROXY"}}, true, true},
+        {"all_proxy: both", {{"all_proxy", "PROXY"}}, true, true},
+        {"NO_PROXY naming the host: direct",
+         {{"http_proxy", "PROXY"}, {"HTTPS_PROXY", "PROXY"}, {"NO_PROXY", "127.0.0.1"}},
+         false,
+         false},
+        {"no_proxy naming the host: direct",
+         {{"ALL_PROXY", "PROXY"}, {"no_proxy", "localhost,127.0.0.1"}},
+         false,
+         false},
+        {"NO_PROXY naming another host",
+         {{"ALL_PROXY", "PROXY"}, {"NO_PROXY", "other.example"}},
+         true,
+         true},
+    };
+    for (const ProxyVariablesCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        TestSite proxy(proxy_answering_and_tunnelling());
+        proxy.start();
+        auto variables = test.variables;
+        for (auto& [name, value] : variables) {
+            if (value == "PROXY") value = proxy.url("");
+        }
+        const ScopedVariables scope(variables);
+        const std::string plain_url = other.url("/plain");
+        const Text plain = fetch_text(Text(plain_url));
+        const Text tls = fetch_text(url_of(secure, "/tls"));
+
+        EXPECT_EQ(plain, Text(test.plain_through_proxy ? "proxy " + plain_url : "other /plain"));
+        EXPECT_EQ(tls, Text("secure /tls"));
+        std::vector<std::string> seen;
+        for (const Request& request : proxy.requests()) {
+            seen.push_back(request.method + " " + request.target);
+        }
+        std::vector<std::string> expected;
+        if (test.plain_through_proxy) expected.push_back("GET " + plain_url);
+        if (test.secure_through_proxy) expected.push_back("CONNECT " + secure.authority());
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+// A proxy named by the caller serves every host: NO_PROXY and the other
+// variables do not turn it aside.
+TEST_F(HttpTransportTest, ACallersProxyServesEveryHostWhateverTheVariablesSay) {
+    TestSite decoy(proxy_answering_and_tunnelling());
+    TestSite proxy(proxy_answering_and_tunnelling());
+    decoy.start();
+    proxy.start();
+    const ScopedVariables scope(
+        {{"http_proxy", decoy.url("")}, {"ALL_PROXY", decoy.url("")}, {"NO_PROXY", "127.0.0.1"}});
+    const std::string url = other.url("/via");
+    const Bytes body = http_request(Text(url), 0, {}, nullptr, nullptr, nullptr, nullptr, false,
+                                    nullptr, Text(proxy.authority()));
+    EXPECT_EQ(body, Bytes("proxy " + url));
+    EXPECT_EQ(proxy.requests().size(), 1u);
+    EXPECT_TRUE(decoy.requests().empty());
+    EXPECT_TRUE(other.requests().empty());
 }
 
 TEST_F(HttpTransportTest, RequestsWithoutCookiesShareTheStore) {

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Runs the real main window and workflows against the search site and notice
-// page in force (CHENGLAN_SEARCH_ROOT, CHENGLAN_NOTICE_URL), clicks "搜  索"
+// page in force (the environment's, the settings files' or the fixed ones, as
+// the program takes them without options), clicks "搜  索"
 // for the keyword the box starts with, waits for the rows and saves a picture
 // of the window. Exits 0 only when rows arrived: how scripts/demo shows, on a
 // machine without a display, that the program works end to end.
@@ -21,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/qt_window_operations.h"
 #include "app/result_model.h"
+#include "app/settings_files.h"
 #include "app/shell_hand_off.h"
 #include "search/addresses.h"
 #include "search/entry_points.h"
@@ -42,10 +44,10 @@ int main(int argc, char** argv) {
     QtWindowOperations operations(window, [](const QString& address) {
         std::printf("hand-off: %s\n", address.toUtf8().constData());
     });
-    ResultSearch result_search(operations, state, addresses::search_root_in_use());
-    EventHandlers handlers(
-        window, operations, state,
-        make_workflows(operations, result_search, addresses::notice_page_in_use()));
+    const addresses::AddressesInUse in_use = addresses_in_force({});
+    ResultSearch result_search(operations, state, in_use.search_root);
+    EventHandlers handlers(window, operations, state,
+                           make_workflows(operations, result_search, in_use.notice_page));
     handlers.window_created();
     window.show_centred();
 

@@ -1,0 +1,195 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The built program as a user starts it, in a process of its own: its
+// command line, its settings file and the proxy variables.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "event_wait.h"
+#include "test_site.h"
+
+namespace {
+
+// A notice page that announces the program's own version: nothing to show.
+test_site::Handler notice_of_own_version(std::string name) {
+    return [name = std::move(name)](const test_site::Request& request) {
+        return test_site::page(name + " " + request.target +
+                               " 【墨川开始】1.5【墨川结束】http://x.example/【墨川地址】");
+    };
+}
+
+class ProgramRunTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(config_.isValid());
+        site.start();
+    }
+
+    // The user's settings file, in a configuration folder of the test's own.
+    void write_settings(const QByteArray& contents) const {
+        const QString folder = config_.filePath(QStringLiteral("user/chenglan"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/chenglan.conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    void write_notice_setting() const {
+        write_settings("notice-url=" + QByteArray::fromStdString(site.url("/notice.html")) + "\n");
+    }
+
+    // No display of any kind, no address from the environment, and only the
+    // test's configuration folders (the system one empty).
+    [[nodiscard]] QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                 "CHENGLAN_SEARCH_ROOT", "CHENGLAN_NOTICE_URL"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           config_.filePath(QStringLiteral("user")));
+        environment.insert(QStringLiteral("XDG_CONFIG_DIRS"),
+                           config_.filePath(QStringLiteral("system")));
+        return environment;
+    }
+
+    struct Ended {
+        int exit_code = -1;
+        std::string output;
+        std::string errors;
+    };
+
+    [[nodiscard]] Ended run_to_end(const QStringList& arguments) const {
+        QProcess program;
+        program.setProcessEnvironment(environment());
+        program.start(QStringLiteral(CHENGLAN_PROGRAM), arguments);
+        // Only a program that opened its window instead of answering waits
+        // this long.
+        if (!program.waitForFinished(10'000)) {
+            program.kill();
+            program.waitForFinished();
+            ADD_FAILURE() << "no answer";
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        return {program.exitCode(), program.readAllStandardOutput().toStdString(),
+                program.readAllStandardError().toStdString()};
+    }
+
+    test_site::TestSite site{notice_of_own_version("site")};
+
+  private:
+    QTemporaryDir config_;
+};
+
+struct AnswerCase {
+    const char* name;
+    QStringList arguments;
+    int exit_code;
+    // The whole of standard error; a part of standard output.
+    std::string errors;
+    std::string output_part;
+};
+
+// Answered before the window system starts: no display is needed, nothing is
+// fetched (the notice page named in the settings file is never asked for).
+TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
+    write_notice_setting();
+    const AnswerCase cases[] = {
+        {"version", {QStringLiteral("--version")}, 0, "", "chenglan 1.5\n"},
+        {"help", {QStringLiteral("--help")}, 0, "", "--notice-url <URL>"},
+        {"unknown option",
+         {QStringLiteral("--bogus")},
+         2,
+         "chenglan: Unknown option 'bogus'.\n",
+         ""},
+        {"bad value",
+         {QStringLiteral("--search-root"), QStringLiteral("search.example")},
+         2,
+         "chenglan: option --search-root: \"search.example\" is not an http or https address\n",
+         ""},
+        {"stray argument", {QStringLiteral("x")}, 2, "chenglan: unexpected argument 'x'\n", ""},
+    };
+    for (const AnswerCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Ended ended = run_to_end(test.arguments);
+        EXPECT_EQ(ended.exit_code, test.exit_code);
+        EXPECT_EQ(ended.errors, test.errors);
+        if (test.exit_code == 0) {
+            EXPECT_NE(ended.output.find(test.output_part), std::string::npos) << ended.output;
+        } else {
+            EXPECT_EQ(ended.output, "");
+        }
+    }
+    EXPECT_TRUE(site.requests().empty());
+}
+
+struct ReachCase {
+    const char* name;
+    // Proxy variables; "PROXY" stands for the loopback proxy's address.
+    std::vector<std::pair<QString, QString>> variables;
+    bool through_proxy;
+};
+
+// Started with nothing but a settings file naming the notice page, and Qt's
+// -platform option for want of a display, the program reads that page at
+// start-up: directly, or through the proxy that http_proxy names.
+TEST_F(ProgramRunTest, TheSettingsFileAndTheProxyVariablesDecideWhereStartUpGoes) {
+    write_notice_setting();
+    const ReachCase cases[] = {
+        {"no proxy variable: direct", {}, false},
+        {"http_proxy", {{QStringLiteral("http_proxy"), QStringLiteral("PROXY")}}, true},
+        {"http_proxy, but NO_PROXY names the site",
+         {{QStringLiteral("http_proxy"), QStringLiteral("PROXY")},
+          {QStringLiteral("NO_PROXY"), QStringLiteral("127.0.0.1")}},
+         false},
+    };
+    for (const ReachCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        site.clear_requests();
+        test_site::TestSite proxy(notice_of_own_version("proxy"));
+        proxy.start();
+        QProcessEnvironment variables = environment();
+        // Qt says which platform plugin it loaded.
+        variables.insert(QStringLiteral("QT_LOGGING_RULES"),
+                         QStringLiteral("qt.core.library.debug=true"));
+        for (const auto& [name, value] : test.variables) {
+            variables.insert(name, value == QStringLiteral("PROXY")
+                                       ? QString::fromStdString(proxy.url(""))
+                                       : value);
+        }
+        QProcess program;
+        program.setProcessEnvironment(variables);
+        program.start(QStringLiteral(CHENGLAN_PROGRAM),
+                      {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        const test_site::TestSite& reached = test.through_proxy ? proxy : site;
+        QByteArray errors;
+        const bool platform_loaded = process_events_until([&] {
+            errors += program.readAllStandardError();
+            return errors.contains("platforms/libqoffscreen.so\" loaded library");
+        });
+        // The window system took -platform: there is no display to start on
+        // otherwise.
+        EXPECT_TRUE(platform_loaded) << errors.toStdString();
+        EXPECT_TRUE(process_events_until([&] { return !reached.requests().empty(); }));
+        EXPECT_EQ(program.state(), QProcess::Running) << errors.toStdString();
+        program.kill();
+        program.waitForFinished();
+
+        const std::string notice = site.url("/notice.html");
+        const std::vector<test_site::Request> requests = reached.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].target, test.through_proxy ? notice : "/notice.html");
+        EXPECT_TRUE((test.through_proxy ? site : proxy).requests().empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "search/addresses.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using addresses::GivenAddresses;
+using addresses::Origin;
+
+struct WebAddressCase {
+    const char* value;
+    bool accepted;
+};
+
+TEST(Addresses, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
+    const WebAddressCase cases[] = {
+        {"http://127.0.0.1:8080", true},
+        {"https://mirror.example/notice.html", true},
+        {"HTTP://Mirror.Example", true},
+        {"http://user:pw@host:81/p?q=1#f", true},
+        {"http://[::1]:8080/", true},
+        {"http://host:65535", true},
+        {"http://host?q", true},
+        {"ftp://mirror.example", false},
+        {"mirror.example:8080", false},
+        {"file:///etc/passwd", false},
+        {"http://", false},
+        {"http:///path", false},
+        {"http://:8080", false},
+        {"http://user@", false},
+        {"http://[]:80", false},
+        {"http://[::1", false},
+        {"http://host:", false},
+        {"http://host:0", false},
+        {"http://host:65536", false},
+        {"http://host:80x", false},
+        {"http://host:123456", false},
+        {"http://ho st", false},
+        {"http://host/a b", false},
+        {"http://host/\n", false},
+        {"http://host\x7F", false},
+        {" http://host", false},
+        {"", false},
+    };
+    for (const WebAddressCase& c : cases) {
+        EXPECT_EQ(addresses::is_web_address(c.value), c.accepted) << addresses::quoted(c.value);
+    }
+}
+
+// One place's values, search root and notice page.
+GivenAddresses given(Origin origin, std::string search_root, std::string notice_page,
+                     std::string file = {}) {
+    return {.origin = origin,
+            .file = std::move(file),
+            .search_root = std::move(search_root),
+            .notice_page = std::move(notice_page)};
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<GivenAddresses> given;
+    const char* search_root;
+    const char* notice_page;
+    std::vector<std::string> refusals;
+};
+
+TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
+    const char* user = "/home/u/.config/chenglan/chenglan.conf";
+    const char* system = "/etc/xdg/chenglan/chenglan.conf";
+    const std::vector<ChoiceCase> cases = {
+        {"nothing given: the fixed addresses",
+         {},
+         addresses::search_root,
+         addresses::notice_page,
+         {}},
+        {"the command line before everything",
+         {given(Origin::command_line, "http://option", "http://option/n"),
+          given(Origin::environment, "http://variable", "http://variable/n"),
+          given(Origin::settings_file, "http://user", "http://user/n", user),
+          given(Origin::settings_file, "http://system", "http://system/n", system)},
+         "http://option",
+         "http://option/n",
+         {}},
+        {"each address on its own: the environment's root, the system file's page",
+         {given(Origin::command_line, "", ""), given(Origin::environment, "http://variable", ""),
+          given(Origin::settings_file, "", "", user),
+          given(Origin::settings_file, "http://system", "http://system/n", system)},
+         "http://variable",
+         "http://system/n",
+         {}},
+        {"the user's file before the system's",
+         {given(Origin::environment, "", ""),
+          given(Origin::settings_file, "https://user", "https://user/n", user),
+          given(Origin::settings_file, "http://system", "http://system/n", system)},
+         "https://user",
+         "https://user/n",
+         {}},
+        {"bad values are refused, naming their sources, and the next applies",
+         {given(Origin::command_line, "", ""),
+          given(Origin::environment, "ftp://variable", "variable/n"),
+          given(Origin::settings_file, "user", "", user),
+          given(Origin::settings_file, "http://system", "http://system/n", system)},
+         "http://system",
+         "http://system/n",
+         {R"(chenglan: ignored CHENGLAN_SEARCH_ROOT: "ftp://variable" is not an http or https address)",
+          "chenglan: ignored search-root in /home/u/.config/chenglan/chenglan.conf: \"user\" is "
+          "not an http or https address",
+          R"(chenglan: ignored CHENGLAN_NOTICE_URL: "variable/n" is not an http or https address)"}},
+        {"a bad value after the chosen one is not looked at",
+         {given(Origin::environment, "http://variable", "http://variable/n"),
+          given(Origin::settings_file, "bad", "bad", user)},
+         "http://variable",
+         "http://variable/n",
+         {}},
+        {"all bad: the fixed addresses, control bytes shown escaped",
+         {given(Origin::command_line, "x\ny", ""),
+          given(Origin::settings_file, "", "gopher://system", system)},
+         addresses::search_root,
+         addresses::notice_page,
+         {R"(chenglan: ignored option --search-root: "x\x0Ay" is not an http or https address)",
+          "chenglan: ignored notice-url in /etc/xdg/chenglan/chenglan.conf: \"gopher://system\" "
+          "is not an http or https address"}},
+        {"slashes at the end of a search root are dropped, not of a page",
+         {given(Origin::settings_file, "http://mirror:8080//", "http://mirror:8080/", user)},
+         "http://mirror:8080",
+         "http://mirror:8080/",
+         {}},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const addresses::AddressesInUse in_use = addresses::choose_addresses(c.given);
+        EXPECT_EQ(in_use.search_root, Text(c.search_root));
+        EXPECT_EQ(in_use.notice_page, Text(c.notice_page));
+        EXPECT_EQ(in_use.refusals, c.refusals);
+    }
+}
+
+TEST(Addresses, TheEnvironmentGivesItsTwoVariablesAndEmptyIsUnset) {
+    ::setenv("CHENGLAN_SEARCH_ROOT", "http://variable", 1);
+    ::setenv("CHENGLAN_NOTICE_URL", "", 1);
+    const GivenAddresses environment = addresses::from_environment();
+    ::unsetenv("CHENGLAN_SEARCH_ROOT");
+    ::unsetenv("CHENGLAN_NOTICE_URL");
+    EXPECT_EQ(environment.origin, Origin::environment);
+    EXPECT_EQ(environment.search_root, "http://variable");
+    EXPECT_EQ(environment.notice_page, "");
+}
+
+}  // namespace
