@@ -143,26 +143,17 @@ struct SetCloser {
 };
 using SetHandle = std::unique_ptr<USet, SetCloser>;
 
-// The characters above ASCII whose bytes must be asked for: any character
-// that the converter does not map, by a round trip or a fallback, is written
-// as the substitute "?", but for the default-ignorable ones, which ICU drops
-// instead. Asking for the sets costs far less than converting the forty
-// thousand characters that GBK lacks, each through ICU's substitution. When
-// ICU cannot tell, every character is asked for.
-SetHandle characters_to_convert(const UConverter* converter) {
+// Every character that the converter maps, by a round trip or a fallback: any
+// other is written as the substitute "?", but for the default-ignorable ones,
+// which ICU drops instead and which are still converted to find out. Asking
+// for the set costs far less than converting the forty thousand characters
+// that GBK lacks, each through ICU's substitution. Null when ICU cannot tell;
+// every character is then converted.
+SetHandle characters_with_a_mapping(const UConverter* converter) {
     UErrorCode status = U_ZERO_ERROR;
     SetHandle set(uset_openEmpty());
     ucnv_getUnicodeSet(converter, set.get(), UCNV_ROUNDTRIP_AND_FALLBACK_SET, &status);
-    const USet* ignorable = u_getBinaryPropertySet(UCHAR_DEFAULT_IGNORABLE_CODE_POINT, &status);
-    if (U_SUCCESS(status)) {
-        uset_addAll(set.get(), ignorable);
-    } else {
-        uset_addRange(set.get(), 0, 0xFFFF);
-    }
-    uset_removeRange(set.get(), 0, 0x7F);
-    uset_removeRange(set.get(), 0xD800, 0xDFFF);
-    uset_removeRange(set.get(), 0x10000, 0x10FFFF);
-    return set;
+    return U_SUCCESS(status) ? std::move(set) : nullptr;
 }
 
 // What ICU gave for one character: one byte, a pair, or nothing the tables
@@ -212,24 +203,43 @@ class UnitRow {
     std::size_t count_ = 0;
 };
 
+// Whether ICU writes the substitute for an unmapped `unit` without being asked.
+bool known_substitute(UChar32 unit) {
+    return !u_hasBinaryProperty(unit, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+// Puts `unit` in the row to convert, or writes the substitute ICU would give;
+// surrogates stay out of the table.
+bool place(UChar32 unit, bool mapped, UnitRow& row, Tables& tables) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) return true;
+    if (mapped || !known_substitute(unit)) return row.add(unit, tables);
+    tables.bytes_of_unit[static_cast<std::size_t>(unit)] = '?';
+    return true;
+}
+
 // The GBK bytes of every character of the Basic Multilingual Plane above
-// ASCII, surrogates aside.
+// ASCII, surrogates aside. The mapped set is walked by its ranges: testing
+// each character against it costs more than converting the mapped ones.
 bool read_bytes_of_unit(UConverter* converter, Tables& tables) {
-    for (unsigned unit = 0x80; unit <= 0xFFFF; ++unit) {
-        if (unit < 0xD800 || unit > 0xDFFF) tables.bytes_of_unit[unit] = '?';
-    }
-    const SetHandle wanted = characters_to_convert(converter);
+    const SetHandle mapped = characters_with_a_mapping(converter);
     UnitRow row(converter);
-    const int32_t ranges = uset_getRangeCount(wanted.get());
+    UChar32 unit = 0x80;
+    const int32_t ranges = mapped ? uset_getRangeCount(mapped.get()) : 1;
     for (int32_t range = 0; range < ranges; ++range) {
         UChar32 first = 0;
-        UChar32 last = 0;
+        UChar32 last = 0xFFFF;
         UErrorCode status = U_ZERO_ERROR;
-        uset_getItem(wanted.get(), range, &first, &last, nullptr, 0, &status);
+        if (mapped) uset_getItem(mapped.get(), range, &first, &last, nullptr, 0, &status);
         if (U_FAILURE(status)) return false;
-        for (UChar32 unit = first; unit <= last; ++unit) {
-            if (!row.add(unit, tables)) return false;
+        for (; unit <= 0xFFFF && unit < first; ++unit) {
+            if (!place(unit, false, row, tables)) return false;
         }
+        for (; unit <= 0xFFFF && unit <= last; ++unit) {
+            if (!place(unit, true, row, tables)) return false;
+        }
+    }
+    for (; unit <= 0xFFFF; ++unit) {
+        if (!place(unit, false, row, tables)) return false;
     }
     return row.flush(tables);
 }
