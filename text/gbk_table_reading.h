@@ -15,7 +15,8 @@ namespace gbk_tables {
 struct Tables {
     std::array<char16_t, 0x10000> unit_of_pair{};        // lead << 8 | trail
     std::array<std::uint16_t, 0x10000> bytes_of_unit{};  // one byte, or lead << 8 | trail
-    // ASCII converts to and from itself; without that the tables are unused.
+    // ICU filled in every entry and ASCII converts to and from itself;
+    // without that the tables are unused.
     bool usable = false;
 };
 
