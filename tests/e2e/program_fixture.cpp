@@ -53,7 +53,7 @@ bool FixtureThreads::wait_for_all() const {
     return process_events_until([&] { return *running_ == 0; });
 }
 
-ProgramFixture::ProgramFixture() { site.start(); }
+ProgramFixture::ProgramFixture(test_site::Loopback loopback) { site.start(loopback); }
 
 ProgramFixture::~ProgramFixture() {
     // A fetch still under way ends at once, and its worker with it.

@@ -63,7 +63,10 @@ class FixtureThreads {
 // The fixture waits for every thread it started before its window goes.
 class ProgramFixture : public testing::Test {
   protected:
-    ProgramFixture();
+    ProgramFixture() : ProgramFixture(test_site::Loopback::ipv4) {}
+    // The site listens there; its addresses, the search root's among them,
+    // have the host of that loopback address.
+    explicit ProgramFixture(test_site::Loopback loopback);
     ~ProgramFixture() override;
     ProgramFixture(const ProgramFixture&) = delete;
     ProgramFixture& operator=(const ProgramFixture&) = delete;

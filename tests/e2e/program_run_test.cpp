@@ -117,6 +117,12 @@ TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
          "chenglan: option --search-root: \"search.example\" is not an http or https address\n",
          ""},
         {"stray argument", {QStringLiteral("x")}, 2, "chenglan: unexpected argument 'x'\n", ""},
+        {"IPv6 host with a zone id",
+         {QStringLiteral("--search-root"), QStringLiteral("http://[fe80::1%25eth0]:8080")},
+         2,
+         "chenglan: option --search-root: \"http://[fe80::1%25eth0]:8080\" is not an http or "
+         "https address: an IPv6 zone id cannot be used\n",
+         ""},
     };
     for (const AnswerCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -190,6 +196,32 @@ TEST_F(ProgramRunTest, TheSettingsFileAndTheProxyVariablesDecideWhereStartUpGoes
         EXPECT_EQ(requests[0].target, test.through_proxy ? notice : "/notice.html");
         EXPECT_TRUE((test.through_proxy ? site : proxy).requests().empty());
     }
+}
+
+// The options take an IPv6 site's addresses, and start-up reads the notice
+// page from it: the address as given, the request line and the Host line
+// agree.
+TEST_F(ProgramRunTest, AnIpv6SiteGivenAsOptionsIsReachedAtStartUp) {
+    test_site::TestSite site6(notice_of_own_version("site6"));
+    site6.start(test_site::Loopback::ipv6);
+    QProcess program;
+    program.setProcessEnvironment(environment());
+    program.start(
+        QStringLiteral(CHENGLAN_PROGRAM),
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--search-root"),
+         QString::fromStdString(site6.url("")), QStringLiteral("--notice-url"),
+         QString::fromStdString(site6.url("/notice.html"))});
+    EXPECT_TRUE(process_events_until([&] { return !site6.requests().empty(); }));
+    const QByteArray errors = program.readAllStandardError();
+    EXPECT_EQ(program.state(), QProcess::Running) << errors.toStdString();
+    program.kill();
+    program.waitForFinished();
+
+    const std::vector<test_site::Request> requests = site6.requests();
+    ASSERT_EQ(requests.size(), 1u) << errors.toStdString();
+    EXPECT_EQ(requests[0].method + " " + requests[0].target, "GET /notice.html");
+    EXPECT_EQ(requests[0].header("Host"), site6.authority());
+    EXPECT_TRUE(site.requests().empty());
 }
 
 }  // namespace

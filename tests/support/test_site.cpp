@@ -102,24 +102,52 @@ TestSite::TestSite(Handler handler, bool tls) : impl_(std::make_unique<Impl>()) 
 
 TestSite::~TestSite() { stop(); }
 
-void TestSite::start() {
-    if (impl_->listen_fd >= 0) return;
-    ::signal(SIGPIPE, SIG_IGN);
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("test site: socket");
+namespace {
+
+// A listening socket on the loopback address of `loopback`, bound to an
+// ephemeral port; -1 when there is none. `port` gets the port.
+int listen_on(Loopback loopback, int& port) {
+    const bool v6 = loopback == Loopback::ipv6;
+    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
     int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 128) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        ::close(fd);
-        throw std::runtime_error("test site: cannot listen on 127.0.0.1");
+    sockaddr_storage address{};
+    socklen_t size = 0;
+    if (v6) {
+        auto& in6 = reinterpret_cast<sockaddr_in6&>(address);
+        in6.sin6_family = AF_INET6;
+        in6.sin6_addr = in6addr_loopback;
+        size = sizeof in6;
+    } else {
+        auto& in4 = reinterpret_cast<sockaddr_in&>(address);
+        in4.sin_family = AF_INET;
+        in4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        size = sizeof in4;
     }
-    port_ = ntohs(address.sin_port);
+    auto* named = reinterpret_cast<sockaddr*>(&address);
+    if (::bind(fd, named, size) != 0 || ::listen(fd, 128) != 0 ||
+        ::getsockname(fd, named, &size) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    port = ntohs(v6 ? reinterpret_cast<sockaddr_in6&>(address).sin6_port
+                    : reinterpret_cast<sockaddr_in&>(address).sin_port);
+    return fd;
+}
+
+}  // namespace
+
+void TestSite::start(Loopback loopback) {
+    if (impl_->listen_fd >= 0) return;
+    ::signal(SIGPIPE, SIG_IGN);
+    const int fd = listen_on(loopback, port_);
+    if (fd < 0) {
+        throw std::runtime_error(loopback == Loopback::ipv6
+                                     ? "test site: cannot listen on ::1"
+                                     : "test site: cannot listen on 127.0.0.1");
+    }
+    host_ = loopback == Loopback::ipv6 ? "[::1]" : "127.0.0.1";
     impl_->listen_fd = fd;
     impl_->stopping = false;
     impl_->acceptor = std::thread([impl = impl_.get()] { impl->accept_loop(); });
@@ -146,7 +174,7 @@ std::string TestSite::url(std::string_view path) const {
     return std::string(impl_->tls ? "https://" : "http://") + authority() + std::string(path);
 }
 
-std::string TestSite::authority() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string TestSite::authority() const { return host_ + ":" + std::to_string(port_); }
 
 std::vector<Request> TestSite::requests() const {
     std::lock_guard lock(impl_->mutex);
