@@ -3,6 +3,7 @@
 
 #include "search/result_search.h"
 
+#include "search/fetch_failure.h"
 #include "search/program_state.h"
 #include "search/texts.h"
 #include "search/window_operations.h"
@@ -41,7 +42,7 @@ void ResultSearch::search(SearchTicket ticket) {
     // can interleave with.
     if (page.outcome != FetchOutcome::answered) {
         window_.run_exclusive([&] {
-            if (is_latest()) window_.show_status(texts.fetch_failed);
+            if (is_latest()) window_.show_status(fetch_failure_status(page.outcome));
         });
         return;
     }
@@ -68,7 +69,7 @@ void ResultSearch::load_page(int page, int append) {
         // something else has moved the page meanwhile.
         std::int32_t expected = page;
         state_.current_page.compare_exchange_strong(expected, before(page));
-        window_.show_status(texts.fetch_failed);
+        window_.show_status(fetch_failure_status(fetched.outcome));
         return;
     }
     const std::vector<ResultRow> rows = read_result_rows(url_decode(fetched.body, true));
