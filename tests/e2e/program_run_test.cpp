@@ -198,30 +198,49 @@ TEST_F(ProgramRunTest, TheSettingsFileAndTheProxyVariablesDecideWhereStartUpGoes
     }
 }
 
+// Started with `arguments` and Qt's -platform option for want of a display,
+// the program runs until `reached` has had a request; then it is ended. Gives
+// the requests `reached` had, and what the program wrote to standard error.
+std::pair<std::vector<test_site::Request>, std::string> requests_at_start_up(
+    const QProcessEnvironment& environment, QStringList arguments,
+    const test_site::TestSite& reached) {
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    arguments.append({QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    program.start(QStringLiteral(CHENGLAN_PROGRAM), arguments);
+    EXPECT_TRUE(process_events_until([&] { return !reached.requests().empty(); }));
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
+    return {reached.requests(), program.readAllStandardError().toStdString()};
+}
+
 // The options take an IPv6 site's addresses, and start-up reads the notice
 // page from it: the address as given, the request line and the Host line
 // agree.
 TEST_F(ProgramRunTest, AnIpv6SiteGivenAsOptionsIsReachedAtStartUp) {
     test_site::TestSite site6(notice_of_own_version("site6"));
     site6.start(test_site::Loopback::ipv6);
-    QProcess program;
-    program.setProcessEnvironment(environment());
-    program.start(
-        QStringLiteral(CHENGLAN_PROGRAM),
-        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--search-root"),
-         QString::fromStdString(site6.url("")), QStringLiteral("--notice-url"),
-         QString::fromStdString(site6.url("/notice.html"))});
-    EXPECT_TRUE(process_events_until([&] { return !site6.requests().empty(); }));
-    const QByteArray errors = program.readAllStandardError();
-    EXPECT_EQ(program.state(), QProcess::Running) << errors.toStdString();
-    program.kill();
-    program.waitForFinished();
-
-    const std::vector<test_site::Request> requests = site6.requests();
-    ASSERT_EQ(requests.size(), 1u) << errors.toStdString();
+    const auto [requests, errors] = requests_at_start_up(
+        environment(),
+        {QStringLiteral("--search-root"), QString::fromStdString(site6.url("")),
+         QStringLiteral("--notice-url"), QString::fromStdString(site6.url("/notice.html"))},
+        site6);
+    ASSERT_EQ(requests.size(), 1u) << errors;
     EXPECT_EQ(requests[0].method + " " + requests[0].target, "GET /notice.html");
     EXPECT_EQ(requests[0].header("Host"), site6.authority());
     EXPECT_TRUE(site.requests().empty());
+}
+
+// A settings value is the address as written, every byte of it, with the
+// file's byte-order mark and line ends left out.
+TEST_F(ProgramRunTest, ASettingsValueWithSemicolonsAndCommasIsUsedWhole) {
+    write_settings("\xEF\xBB\xBF# notice\r\nnotice-url=" +
+                   QByteArray::fromStdString(site.url("/notice.html;v=1,2\\x")) + "\r\n");
+    const auto [requests, errors] = requests_at_start_up(environment(), {}, site);
+    ASSERT_EQ(requests.size(), 1u) << errors;
+    EXPECT_EQ(requests[0].target, "/notice.html;v=1,2\\x");
+    EXPECT_EQ(errors.find("chenglan:"), std::string::npos) << errors;
 }
 
 }  // namespace
