@@ -5,7 +5,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "byte_relay.h"
+#include "loopback_listener.h"
 #include "site_messages.h"
 #include "site_stream.h"
 
@@ -102,46 +103,10 @@ TestSite::TestSite(Handler handler, bool tls) : impl_(std::make_unique<Impl>()) 
 
 TestSite::~TestSite() { stop(); }
 
-namespace {
-
-// A listening socket on the loopback address of `loopback`, bound to an
-// ephemeral port; -1 when there is none. `port` gets the port.
-int listen_on(Loopback loopback, int& port) {
-    const bool v6 = loopback == Loopback::ipv6;
-    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_storage address{};
-    socklen_t size = 0;
-    if (v6) {
-        auto& in6 = reinterpret_cast<sockaddr_in6&>(address);
-        in6.sin6_family = AF_INET6;
-        in6.sin6_addr = in6addr_loopback;
-        size = sizeof in6;
-    } else {
-        auto& in4 = reinterpret_cast<sockaddr_in&>(address);
-        in4.sin_family = AF_INET;
-        in4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        size = sizeof in4;
-    }
-    auto* named = reinterpret_cast<sockaddr*>(&address);
-    if (::bind(fd, named, size) != 0 || ::listen(fd, 128) != 0 ||
-        ::getsockname(fd, named, &size) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    port = ntohs(v6 ? reinterpret_cast<sockaddr_in6&>(address).sin6_port
-                    : reinterpret_cast<sockaddr_in&>(address).sin_port);
-    return fd;
-}
-
-}  // namespace
-
 void TestSite::start(Loopback loopback) {
     if (impl_->listen_fd >= 0) return;
     ::signal(SIGPIPE, SIG_IGN);
-    const int fd = listen_on(loopback, port_);
+    const int fd = detail::listen_on_loopback(loopback, port_);
     if (fd < 0) {
         throw std::runtime_error(loopback == Loopback::ipv6
                                      ? "test site: cannot listen on ::1"
@@ -156,10 +121,7 @@ void TestSite::start(Loopback loopback) {
 void TestSite::stop() {
     if (impl_->listen_fd < 0) return;
     impl_->stopping = true;
-    ::shutdown(impl_->listen_fd, SHUT_RDWR);
-    impl_->acceptor.join();
-    ::close(impl_->listen_fd);
-    impl_->listen_fd = -1;
+    detail::stop_accepting(impl_->listen_fd, impl_->acceptor);
 
     std::list<Impl::Worker> workers;
     {
@@ -348,21 +310,7 @@ void TestSite::Impl::relay(Stream& stream, const Request& request) {
     int upstream = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (upstream < 0) return;
     if (::connect(upstream, reinterpret_cast<const sockaddr*>(&*target), sizeof *target) == 0) {
-        pollfd ends[2] = {{stream.fd(), POLLIN, 0}, {upstream, POLLIN, 0}};
-        char chunk[16384];
-        while (!stopping) {
-            int ready = ::poll(ends, 2, 50);
-            if (ready < 0 && errno != EINTR) break;
-            if (ready <= 0) continue;
-            bool open = true;
-            for (int from = 0; from < 2 && open; ++from) {
-                if (!(ends[from].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                ssize_t got = ::recv(ends[from].fd, chunk, sizeof chunk, 0);
-                open = got > 0 && ::send(ends[1 - from].fd, chunk, static_cast<std::size_t>(got),
-                                         MSG_NOSIGNAL) == got;
-            }
-            if (!open) break;
-        }
+        relay_bytes(stream.fd(), upstream, stopping);
     }
     ::close(upstream);
 }
