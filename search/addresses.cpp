@@ -54,8 +54,8 @@ std::optional<std::string> bracketed_host_problem(std::string_view host) {
 
 // Why the host and optional port after any "user:password@" cannot be
 // fetched: an empty text when they are no address at all, the reason when
-// they are one the web layer cannot use, nothing when they can be fetched. An IPv6 host
-// stands in brackets, and brackets stand nowhere else.
+// they are one the web layer cannot use, nothing when they can be fetched.
+// An IPv6 host stands in brackets, and brackets stand nowhere else.
 std::optional<std::string> host_and_port_problem(std::string_view authority) {
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
         authority.remove_prefix(at + 1);

@@ -23,7 +23,9 @@ class SocksProxyTest : public ProgramFixture {
         // Set before any worker runs, taken away once they have all ended:
         // libcurl reads it on the workers.
         qputenv("ALL_PROXY", QByteArray::fromStdString(proxy.url()));
-        use_search_root("http://" + site_name + ":" + std::to_string(site.port()));
+    }
+    void start_with_search_host(const std::string& host) {
+        use_search_root("http://" + host + ":" + std::to_string(site.port()));
         start_program();
         site.clear_requests();
     }
@@ -36,6 +38,7 @@ class SocksProxyTest : public ProgramFixture {
 };
 
 TEST_F(SocksProxyTest, ASearchGoesThroughTheProxyWhichResolvesTheSitesName) {
+    start_with_search_host(site_name);
     ASSERT_TRUE(search_and_wait());
     EXPECT_EQ(row_count(), 20);
     const std::string authority = site_name + ":" + std::to_string(site.port());
@@ -46,6 +49,18 @@ TEST_F(SocksProxyTest, ASearchGoesThroughTheProxyWhichResolvesTheSitesName) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, first_page_target);
     EXPECT_EQ(requests[0].header("Host"), authority);
+}
+
+// Only the proxy knows whether the name failed to resolve or the host could
+// not be reached: its refusal is a failure of the way there, not a wrong
+// address.
+TEST_F(SocksProxyTest, ANameTheProxyCannotResolveIsANetworkFailure) {
+    const std::string unknown_name = std::string(64, 'u') + ".invalid";
+    start_with_search_host(unknown_name);
+    click(u"按钮1");
+    ASSERT_TRUE(wait_for_status(ui("获取失败，请检查网络后重试")));
+    EXPECT_EQ(proxy.requests().back(), unknown_name + ":" + std::to_string(site.port()));
+    EXPECT_TRUE(site.requests().empty());
 }
 
 }  // namespace
