@@ -3,35 +3,14 @@
 
 #include "app/settings_files.h"
 
-#include <QSettings>
+#include <QFile>
 #include <QStandardPaths>
-#include <QVariant>
 #include <cstdio>
 #include <string>
 
+#include "search/settings_file.h"
+
 namespace {
-
-// A key's value as written. QSettings reads a value with an unquoted comma
-// as a list; an address may hold commas, so the pieces are joined again.
-std::string value_of(const QSettings& settings, const char* key) {
-    const QVariant value = settings.value(QString::fromLatin1(key));
-    if (value.typeId() == QMetaType::QStringList) {
-        return value.toStringList().join(QLatin1Char(',')).toStdString();
-    }
-    return value.toString().toStdString();
-}
-
-QString problem_of(QSettings::Status status) {
-    switch (status) {
-        case QSettings::NoError:
-            return {};
-        case QSettings::AccessError:
-            return QStringLiteral("cannot be read");
-        case QSettings::FormatError:
-            return QStringLiteral("is not a settings file");
-    }
-    return QStringLiteral("cannot be read");
-}
 
 void report(const std::string& line) { std::fputs((line + "\n").c_str(), stderr); }
 
@@ -47,22 +26,33 @@ QStringList settings_file_paths() {
     return paths;
 }
 
-addresses::GivenAddresses read_settings_file(const QString& path, QString& problem) {
-    const QSettings settings(path, QSettings::IniFormat);
-    problem = problem_of(settings.status());
-    return {.origin = addresses::Origin::settings_file,
-            .file = path.toStdString(),
-            .search_root = value_of(settings, addresses::search_root_key),
-            .notice_page = value_of(settings, addresses::notice_page_key)};
+addresses::GivenAddresses read_settings_file(const QString& path,
+                                             std::vector<std::string>& problems) {
+    const std::string name = path.toStdString();
+    addresses::GivenAddresses nothing{.origin = addresses::Origin::settings_file,
+                                      .file = name,
+                                      .search_root = {},
+                                      .notice_page = {}};
+    QFile file(path);
+    if (!file.exists()) return nothing;
+    QByteArray contents;
+    if (file.open(QIODevice::ReadOnly)) contents = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        problems.push_back("chenglan: " + name + " cannot be read");
+        return nothing;
+    }
+    settings_file::Reading reading = settings_file::read_addresses(
+        name, std::string_view(contents.constData(), static_cast<std::size_t>(contents.size())));
+    problems.insert(problems.end(), reading.refusals.begin(), reading.refusals.end());
+    return reading.given;
 }
 
 addresses::AddressesInUse addresses_in_force(const addresses::GivenAddresses& command_line) {
     std::vector<addresses::GivenAddresses> given{command_line, addresses::from_environment()};
     for (const QString& path : settings_file_paths()) {
-        QString problem;
-        given.push_back(read_settings_file(path, problem));
-        if (!problem.isEmpty())
-            report("chenglan: " + path.toStdString() + " " + problem.toStdString());
+        std::vector<std::string> problems;
+        given.push_back(read_settings_file(path, problems));
+        for (const std::string& line : problems) report(line);
     }
     addresses::AddressesInUse in_use = addresses::choose_addresses(given);
     for (const std::string& line : in_use.refusals) report(line);

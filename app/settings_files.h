@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 #include "search/addresses.h"
@@ -12,12 +13,14 @@
 // The settings files, chenglan/chenglan.conf in the XDG configuration
 // folders: the user's ($XDG_CONFIG_HOME, by default ~/.config) first, then
 // the system's ($XDG_CONFIG_DIRS, by default /etc/xdg), most important first.
-// Read with QSettings, never written.
+// Read as search/settings_file.h says, never written.
 [[nodiscard]] QStringList settings_file_paths();
 
-// The addresses one file gives; `problem` says why a file that is there
-// could not be read, and is empty otherwise.
-[[nodiscard]] addresses::GivenAddresses read_settings_file(const QString& path, QString& problem);
+// The addresses one file gives; a missing file gives none. `problems` gets
+// a line (without line end) for a file that is there but cannot be read, and
+// for each line of it that is passed over.
+[[nodiscard]] addresses::GivenAddresses read_settings_file(const QString& path,
+                                                           std::vector<std::string>& problems);
 
 // The addresses in force: the command line's, then the environment's, then
 // each settings file's, then the fixed ones. Writes a line to standard error

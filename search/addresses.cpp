@@ -3,10 +3,14 @@
 
 #include "search/addresses.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace addresses {
 
@@ -34,23 +38,56 @@ bool is_port(std::string_view digits) {
     return port >= 1 && port <= 65535;
 }
 
-// The host and optional port after any "user:password@"; an IPv6 host
-// stands in brackets.
-bool is_host_and_port(std::string_view authority) {
+// What is wrong with a bracketed host ("[...]", brackets included); nothing
+// when it is an IPv6 address the web layer can reach. A zone ("%25eth0")
+// names a network interface of this machine: it means nothing in a Host
+// line, so no server could be asked for the page under it.
+std::optional<std::string> bracketed_host_problem(std::string_view host) {
+    const std::string_view inside = host.substr(1, host.size() - 2);
+    if (inside.find('%') != std::string_view::npos) return "an IPv6 zone id cannot be used";
+    in6_addr parsed{};
+    if (inside.empty() || ::inet_pton(AF_INET6, std::string(inside).c_str(), &parsed) != 1) {
+        return "the host in brackets is not an IPv6 address";
+    }
+    return std::nullopt;
+}
+
+// Why the host and optional port after any "user:password@" cannot be
+// fetched: an empty text when they are no address at all, the reason when
+// they are one the web layer cannot use, nothing when they can be fetched.
+// An IPv6 host stands in brackets, and brackets stand nowhere else.
+std::optional<std::string> host_and_port_problem(std::string_view authority) {
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
         authority.remove_prefix(at + 1);
     }
     std::size_t host_end = 0;
     if (authority.starts_with('[')) {
         host_end = authority.find(']');
-        if (host_end == std::string_view::npos || host_end == 1) return false;
+        if (host_end == std::string_view::npos) return "a bracket is not closed";
         ++host_end;
     } else {
         host_end = std::min(authority.find(':'), authority.size());
-        if (host_end == 0) return false;
+        if (host_end == 0) return "";
     }
+    const std::string_view host = authority.substr(0, host_end);
     const std::string_view rest = authority.substr(host_end);
-    return rest.empty() || (rest.starts_with(':') && is_port(rest.substr(1)));
+    if (!rest.empty() && !(rest.starts_with(':') && is_port(rest.substr(1)))) return "";
+    if (host.starts_with('[')) return bracketed_host_problem(host);
+    if (authority.find_first_of("[]") != std::string_view::npos) {
+        return "brackets stand only around an IPv6 host";
+    }
+    return std::nullopt;
+}
+
+// As host_and_port_problem, for the whole value.
+std::optional<std::string> address_problem(std::string_view value) {
+    if (std::any_of(value.begin(), value.end(), is_blank_or_control)) return "";
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (!starts_with_ignoring_case(value, scheme)) continue;
+        const std::string_view rest = value.substr(scheme.size());
+        return host_and_port_problem(rest.substr(0, rest.find_first_of("/?#")));
+    }
+    return "";
 }
 
 // Which of the two addresses, under which names.
@@ -105,15 +142,7 @@ std::string from_variable(const char* name) {
 
 }  // namespace
 
-bool is_web_address(std::string_view value) {
-    if (std::any_of(value.begin(), value.end(), is_blank_or_control)) return false;
-    for (const std::string_view scheme : {"http://", "https://"}) {
-        if (!starts_with_ignoring_case(value, scheme)) continue;
-        const std::string_view rest = value.substr(scheme.size());
-        return is_host_and_port(rest.substr(0, rest.find_first_of("/?#")));
-    }
-    return false;
-}
+bool is_web_address(std::string_view value) { return !address_problem(value).has_value(); }
 
 std::string quoted(std::string_view value) {
     std::string out = "\"";
@@ -131,7 +160,9 @@ std::string quoted(std::string_view value) {
 }
 
 std::string not_an_address(std::string_view value) {
-    return quoted(value) + " is not an http or https address";
+    const std::optional<std::string> problem = address_problem(value);
+    const std::string refusal = quoted(value) + " is not an http or https address";
+    return problem && !problem->empty() ? refusal + ": " + *problem : refusal;
 }
 
 GivenAddresses from_environment() {

@@ -3,6 +3,7 @@
 
 #include "search/magnet.h"
 
+#include "search/fetch_failure.h"
 #include "search/texts.h"
 #include "search/window_operations.h"
 #include "text/between.h"
@@ -18,7 +19,7 @@ void resolve_magnet(WindowOperations& window, const Text& link) {
     const Page fetched = fetch_page(link);
     // A link cut from part of a page could be cut short, or be the wrong one.
     if (fetched.outcome != FetchOutcome::answered) {
-        window.show_status(texts.fetch_failed);
+        window.show_status(fetch_failure_status(fetched.outcome));
         return;
     }
     const Text page = url_decode(fetched.body, true);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/fetch_failure.h"
 #include "search/program_state.h"
 #include "search/result_pages.h"
 #include "search/texts.h"
@@ -56,7 +57,7 @@ void show_page(WindowOperations& window, ProgramState& state, int page, int appe
         // something else has moved the page meanwhile.
         std::int32_t expected = page;
         state.current_page.compare_exchange_strong(expected, before(page));
-        window.show_status(texts.fetch_failed);
+        window.show_status(read ? fetch_failure_status(read->outcome) : texts.fetch_failed);
         return;
     }
     window.run_exclusive([&] {
@@ -94,7 +95,7 @@ void ResultSearch::search(SearchTicket ticket, const Text& keyword) {
         window_.run_exclusive([&] {
             if (!is_latest()) return;
             if (read.outcome != FetchOutcome::answered) {
-                window_.show_status(texts.fetch_failed);
+                window_.show_status(fetch_failure_status(read.outcome));
                 return;
             }
             window_.show_status(texts.fetched);

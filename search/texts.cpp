@@ -18,6 +18,7 @@ const WorkflowTexts& workflow_texts() {
         .fetched = gbk("获取完毕"),
         .double_click_hint = gbk("双击表项 立即解析磁力链接"),
         .fetch_failed = gbk("获取失败，请检查网络后重试"),
+        .site_not_found = gbk("获取失败，找不到该网站，请检查网站地址"),
         .page_label_before = gbk("现正为第（"),
         .page_label_after = gbk("）页"),
         .resolving_two_dots = gbk("开始解析.."),

@@ -23,6 +23,8 @@ struct WorkflowTexts {
     Text fetched;
     Text double_click_hint;
     Text fetch_failed;
+    // A fetch failed because the site's name did not resolve.
+    Text site_not_found;
     Text page_label_before;
     Text page_label_after;
     Text resolving_two_dots;

@@ -181,6 +181,7 @@ FetchOutcome outcome_of(const TransferResult& result, const Exchange& exchange, 
     if (exchange.called_off) return FetchOutcome::called_off;
     if (result.truncated) return FetchOutcome::broken_off;
     if (result.error == CURLE_OK) return FetchOutcome::answered;
+    if (result.error == CURLE_COULDNT_RESOLVE_HOST) return FetchOutcome::name_not_resolved;
     if (result.raw_headers.empty()) return FetchOutcome::nothing_read;
     // The last response was a whole redirect that was not followed to an
     // answer (refused, a loop, or its target never answered): it only points

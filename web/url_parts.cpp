@@ -50,19 +50,35 @@ Authority split_authority(std::string_view url) {
     return parts;
 }
 
+// The host and what follows it in the host and port: an IPv6 host runs to
+// its closing bracket, any other host to its first ":".
+struct HostAndPort {
+    Text host;
+    Text after_host;
+};
+
+HostAndPort split_host_port(const Text& host_port) {
+    int host_end = -1;
+    if (host_port.view().starts_with('[')) host_end = find(host_port, "]");
+    if (host_end == -1) {
+        const int colon = find(host_port, ":");
+        host_end = colon == -1 ? static_cast<int>(host_port.view().size()) : colon - 1;
+    }
+    return {left(host_port, host_end), middle(host_port, host_end + 1)};
+}
+
 }  // namespace
 
 Text url_host(const Text& url, bool keep_port) {
     Text host_port = to_lower(Text(split_authority(url.view()).host_port));
     if (keep_port) return host_port;
-    const int colon = find(host_port, ":");
-    return colon == -1 ? host_port : left(host_port, colon - 1);
+    return split_host_port(host_port).host;
 }
 
 std::int32_t url_port(const Text& url) {
-    const Text host_port = url_host(url, true);
-    const int colon = find_last(host_port, ":");
-    if (colon != -1) return to_int(middle(host_port, colon + 1));
+    const HostAndPort parts = split_host_port(url_host(url, true));
+    const int colon = find_last(parts.after_host, ":");
+    if (colon != -1) return to_int(middle(parts.after_host, colon + 1));
     return is_secure_address(url) ? 443 : 80;
 }
 

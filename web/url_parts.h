@@ -16,11 +16,12 @@
 // a "user:password@" part ends at its last "@".
 
 // The host, lower-cased (ASCII letters only); with `keep_port` the ":" and
-// port written after it stay.
+// port written after it stay. An IPv6 host keeps its brackets: "[::1]" is
+// what both the address and the Host line want.
 [[nodiscard]] Text url_host(const Text& url, bool keep_port = false);
 
-// The number after the last ":" of the host and port (0 when no digits follow
-// it), else 443 for a secure address, else 80.
+// The number after the last ":" that follows the host (0 when no digits
+// follow it), else 443 for a secure address, else 80.
 [[nodiscard]] std::int32_t url_port(const Text& url);
 
 // From the "/" after the host and port to the end, query and fragment kept;

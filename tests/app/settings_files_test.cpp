@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,18 +58,18 @@ TEST_F(SettingsFilesTest, KeysOutsideAnySectionAreReadAsWrittenAndTheFileIsLeftA
     const QString path = file_in(user_folder());
     const QByteArray contents =
         "# mirror\n"
-        "search-root = http://mirror.example:8080/a,b\n"
+        "search-root = http://mirror.example:8080/a,b;c\n"
         "notice-url=\"https://mirror.example/notice.html\"\n"
         "unknown-key=1\n"
         "[elsewhere]\n"
-        "search-root=http://not.this.one\n";
+        "other=http://not.this.one\n";
     write(path, contents);
-    QString problem;
-    const addresses::GivenAddresses given = read_settings_file(path, problem);
-    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    std::vector<std::string> problems;
+    const addresses::GivenAddresses given = read_settings_file(path, problems);
+    EXPECT_TRUE(problems.empty());
     EXPECT_EQ(given.origin, addresses::Origin::settings_file);
     EXPECT_EQ(given.file, path.toStdString());
-    EXPECT_EQ(given.search_root, "http://mirror.example:8080/a,b");
+    EXPECT_EQ(given.search_root, "http://mirror.example:8080/a,b;c");
     EXPECT_EQ(given.notice_page, "https://mirror.example/notice.html");
 
     QFile file(path);
@@ -77,9 +78,9 @@ TEST_F(SettingsFilesTest, KeysOutsideAnySectionAreReadAsWrittenAndTheFileIsLeftA
 }
 
 TEST_F(SettingsFilesTest, AMissingFileGivesNothingAndIsNotMade) {
-    QString problem;
-    const addresses::GivenAddresses given = read_settings_file(file_in(user_folder()), problem);
-    EXPECT_TRUE(problem.isEmpty());
+    std::vector<std::string> problems;
+    const addresses::GivenAddresses given = read_settings_file(file_in(user_folder()), problems);
+    EXPECT_TRUE(problems.empty());
     EXPECT_TRUE(given.search_root.empty());
     EXPECT_TRUE(given.notice_page.empty());
     EXPECT_FALSE(QFileInfo::exists(user_folder()));
@@ -90,9 +91,10 @@ TEST_F(SettingsFilesTest, AMissingFileGivesNothingAndIsNotMade) {
 TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsReportedAndGivesNothing) {
     const QString path = file_in(user_folder());
     ASSERT_TRUE(QDir().mkpath(path));
-    QString problem;
-    const addresses::GivenAddresses given = read_settings_file(path, problem);
-    EXPECT_EQ(problem, QStringLiteral("cannot be read"));
+    std::vector<std::string> problems;
+    const addresses::GivenAddresses given = read_settings_file(path, problems);
+    EXPECT_EQ(problems,
+              std::vector<std::string>{"chenglan: " + path.toStdString() + " cannot be read"});
     EXPECT_TRUE(given.search_root.empty());
     EXPECT_TRUE(given.notice_page.empty());
 }
@@ -100,7 +102,8 @@ TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsReportedAndGivesNothing) {
 // The whole order as start-up reads it, and the lines it writes for what it
 // passes over.
 TEST_F(SettingsFilesTest, BadValuesAreReportedByFileAndKeyAndTheNextSourceApplies) {
-    write(file_in(user_folder()), "search-root=mirror.example\nnotice-url=http://user/n\n");
+    write(file_in(user_folder()),
+          "search-root=mirror.example\nnotice-url=http://user/n\n[x]\nnotice-url=http://x/n\n");
     write(file_in(system_folder(1)), "search-root=http://system1\nnotice-url=http://system1/n\n");
     write(file_in(system_folder(2)), "search-root=http://system2\n");
     ::setenv("CHENGLAN_SEARCH_ROOT", "ftp://variable", 1);
@@ -111,10 +114,13 @@ TEST_F(SettingsFilesTest, BadValuesAreReportedByFileAndKeyAndTheNextSourceApplie
 
     EXPECT_EQ(in_use.search_root, Text("http://system1"));
     EXPECT_EQ(in_use.notice_page, Text("http://user/n"));
+    // The files' own lines come as each file is read, before the choice.
     EXPECT_EQ(errors,
-              "chenglan: ignored CHENGLAN_SEARCH_ROOT: \"ftp://variable\" is not an http or "
-              "https address\n"
-              "chenglan: ignored search-root in " +
+              "chenglan: ignored notice-url in " + file_in(user_folder()).toStdString() +
+                  ", line 4: it stands in section [x]\n"
+                  "chenglan: ignored CHENGLAN_SEARCH_ROOT: \"ftp://variable\" is not an http or "
+                  "https address\n"
+                  "chenglan: ignored search-root in " +
                   file_in(user_folder()).toStdString() +
                   ": \"mirror.example\" is not an http or https address\n");
 }

@@ -53,7 +53,7 @@ bool FixtureThreads::wait_for_all() const {
     return process_events_until([&] { return *running_ == 0; });
 }
 
-ProgramFixture::ProgramFixture() { site.start(); }
+ProgramFixture::ProgramFixture(test_site::Loopback loopback) { site.start(loopback); }
 
 ProgramFixture::~ProgramFixture() {
     // A fetch still under way ends at once, and its worker with it.
@@ -62,7 +62,8 @@ ProgramFixture::~ProgramFixture() {
 }
 
 void ProgramFixture::start_program(const std::string& notice_address, bool read_ahead) {
-    result_search = std::make_unique<ResultSearch>(operations, state, Text(site.url("")));
+    const std::string root = search_root_.empty() ? site.url("") : search_root_;
+    result_search = std::make_unique<ResultSearch>(operations, state, Text(root));
     const Text address(notice_address);
     handlers = std::make_unique<EventHandlers>(
         window, operations, state,

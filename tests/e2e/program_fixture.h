@@ -63,7 +63,10 @@ class FixtureThreads {
 // The fixture waits for every thread it started before its window goes.
 class ProgramFixture : public testing::Test {
   protected:
-    ProgramFixture();
+    ProgramFixture() : ProgramFixture(test_site::Loopback::ipv4) {}
+    // The site listens there; its addresses, the search root's among them,
+    // have the host of that loopback address.
+    explicit ProgramFixture(test_site::Loopback loopback);
     ~ProgramFixture() override;
     ProgramFixture(const ProgramFixture&) = delete;
     ProgramFixture& operator=(const ProgramFixture&) = delete;
@@ -75,6 +78,9 @@ class ProgramFixture : public testing::Test {
     // program's entry point does.
     void start_program(const std::string& notice_address, bool read_ahead = false);
     void start_program() { start_program(site.url("/notice.html")); }
+    // The search root that start_program gives the search in place of the
+    // site's own address.
+    void use_search_root(std::string root) { search_root_ = std::move(root); }
 
     // What the site answers for one request target in place of its demo page.
     void script(const std::string& target, test_site::Reply reply);
@@ -111,6 +117,7 @@ class ProgramFixture : public testing::Test {
     mutable std::mutex site_mutex_;
     std::map<std::string, test_site::Reply> scripted_;
     std::string notice_version_ = "1.5";
+    std::string search_root_;
 
     // The window's thread writes the hand-offs; the test reads them.
     mutable std::mutex hand_off_mutex_;

@@ -117,6 +117,12 @@ TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
          "chenglan: option --search-root: \"search.example\" is not an http or https address\n",
          ""},
         {"stray argument", {QStringLiteral("x")}, 2, "chenglan: unexpected argument 'x'\n", ""},
+        {"IPv6 host with a zone id",
+         {QStringLiteral("--search-root"), QStringLiteral("http://[fe80::1%25eth0]:8080")},
+         2,
+         "chenglan: option --search-root: \"http://[fe80::1%25eth0]:8080\" is not an http or "
+         "https address: an IPv6 zone id cannot be used\n",
+         ""},
     };
     for (const AnswerCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -190,6 +196,51 @@ TEST_F(ProgramRunTest, TheSettingsFileAndTheProxyVariablesDecideWhereStartUpGoes
         EXPECT_EQ(requests[0].target, test.through_proxy ? notice : "/notice.html");
         EXPECT_TRUE((test.through_proxy ? site : proxy).requests().empty());
     }
+}
+
+// Started with `arguments` and Qt's -platform option for want of a display,
+// the program runs until `reached` has had a request; then it is ended. Gives
+// the requests `reached` had, and what the program wrote to standard error.
+std::pair<std::vector<test_site::Request>, std::string> requests_at_start_up(
+    const QProcessEnvironment& environment, QStringList arguments,
+    const test_site::TestSite& reached) {
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    arguments.append({QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    program.start(QStringLiteral(CHENGLAN_PROGRAM), arguments);
+    EXPECT_TRUE(process_events_until([&] { return !reached.requests().empty(); }));
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
+    return {reached.requests(), program.readAllStandardError().toStdString()};
+}
+
+// The options take an IPv6 site's addresses, and start-up reads the notice
+// page from it: the address as given, the request line and the Host line
+// agree.
+TEST_F(ProgramRunTest, AnIpv6SiteGivenAsOptionsIsReachedAtStartUp) {
+    test_site::TestSite site6(notice_of_own_version("site6"));
+    site6.start(test_site::Loopback::ipv6);
+    const auto [requests, errors] = requests_at_start_up(
+        environment(),
+        {QStringLiteral("--search-root"), QString::fromStdString(site6.url("")),
+         QStringLiteral("--notice-url"), QString::fromStdString(site6.url("/notice.html"))},
+        site6);
+    ASSERT_EQ(requests.size(), 1u) << errors;
+    EXPECT_EQ(requests[0].method + " " + requests[0].target, "GET /notice.html");
+    EXPECT_EQ(requests[0].header("Host"), site6.authority());
+    EXPECT_TRUE(site.requests().empty());
+}
+
+// A settings value is the address as written, every byte of it, with the
+// file's byte-order mark and line ends left out.
+TEST_F(ProgramRunTest, ASettingsValueWithSemicolonsAndCommasIsUsedWhole) {
+    write_settings("\xEF\xBB\xBF# notice\r\nnotice-url=" +
+                   QByteArray::fromStdString(site.url("/notice.html;v=1,2\\x")) + "\r\n");
+    const auto [requests, errors] = requests_at_start_up(environment(), {}, site);
+    ASSERT_EQ(requests.size(), 1u) << errors;
+    EXPECT_EQ(requests[0].target, "/notice.html;v=1,2\\x");
+    EXPECT_EQ(errors.find("chenglan:"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +27,9 @@ TEST(Addresses, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
         {"HTTP://Mirror.Example", true},
         {"http://user:pw@host:81/p?q=1#f", true},
         {"http://[::1]:8080/", true},
+        {"http://[::1]", true},
+        {"https://[2001:db8::a]/notice.html", true},
+        {"http://u@[::ffff:127.0.0.1]:81?q", true},
         {"http://host:65535", true},
         {"http://host?q", true},
         {"ftp://mirror.example", false},
@@ -51,6 +55,27 @@ TEST(Addresses, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
     };
     for (const WebAddressCase& c : cases) {
         EXPECT_EQ(addresses::is_web_address(c.value), c.accepted) << addresses::quoted(c.value);
+    }
+}
+
+// An address the web layer could not serve is refused with the reason,
+// wherever it was given.
+TEST(Addresses, ARefusedIpv6HostSaysWhatIsWrongWithIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://[fe80::1%25eth0]:8080/", ": an IPv6 zone id cannot be used"},
+        {"http://[::1", ": a bracket is not closed"},
+        {"http://[]:80", ": the host in brackets is not an IPv6 address"},
+        {"http://[::1]x/", ""},
+        {"http://[127.0.0.1]/", ": the host in brackets is not an IPv6 address"},
+        {"http://[::g]/", ": the host in brackets is not an IPv6 address"},
+        {"http://host[1]/", ": brackets stand only around an IPv6 host"},
+        {"http://::1:8080/", ""},
+        {"http://[::1]:0/", ""},
+    };
+    for (const auto& [value, reason] : cases) {
+        EXPECT_FALSE(addresses::is_web_address(value)) << value;
+        EXPECT_EQ(addresses::not_an_address(value),
+                  addresses::quoted(value) + " is not an http or https address" + reason);
     }
 }
 

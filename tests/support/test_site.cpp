@@ -5,7 +5,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "byte_relay.h"
+#include "loopback_listener.h"
 #include "site_messages.h"
 #include "site_stream.h"
 
@@ -102,24 +103,16 @@ TestSite::TestSite(Handler handler, bool tls) : impl_(std::make_unique<Impl>()) 
 
 TestSite::~TestSite() { stop(); }
 
-void TestSite::start() {
+void TestSite::start(Loopback loopback) {
     if (impl_->listen_fd >= 0) return;
     ::signal(SIGPIPE, SIG_IGN);
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("test site: socket");
-    int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 128) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        ::close(fd);
-        throw std::runtime_error("test site: cannot listen on 127.0.0.1");
+    const int fd = detail::listen_on_loopback(loopback, port_);
+    if (fd < 0) {
+        throw std::runtime_error(loopback == Loopback::ipv6
+                                     ? "test site: cannot listen on ::1"
+                                     : "test site: cannot listen on 127.0.0.1");
     }
-    port_ = ntohs(address.sin_port);
+    host_ = loopback == Loopback::ipv6 ? "[::1]" : "127.0.0.1";
     impl_->listen_fd = fd;
     impl_->stopping = false;
     impl_->acceptor = std::thread([impl = impl_.get()] { impl->accept_loop(); });
@@ -128,10 +121,7 @@ void TestSite::start() {
 void TestSite::stop() {
     if (impl_->listen_fd < 0) return;
     impl_->stopping = true;
-    ::shutdown(impl_->listen_fd, SHUT_RDWR);
-    impl_->acceptor.join();
-    ::close(impl_->listen_fd);
-    impl_->listen_fd = -1;
+    detail::stop_accepting(impl_->listen_fd, impl_->acceptor);
 
     std::list<Impl::Worker> workers;
     {
@@ -146,7 +136,7 @@ std::string TestSite::url(std::string_view path) const {
     return std::string(impl_->tls ? "https://" : "http://") + authority() + std::string(path);
 }
 
-std::string TestSite::authority() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string TestSite::authority() const { return host_ + ":" + std::to_string(port_); }
 
 std::vector<Request> TestSite::requests() const {
     std::lock_guard lock(impl_->mutex);
@@ -320,21 +310,7 @@ void TestSite::Impl::relay(Stream& stream, const Request& request) {
     int upstream = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (upstream < 0) return;
     if (::connect(upstream, reinterpret_cast<const sockaddr*>(&*target), sizeof *target) == 0) {
-        pollfd ends[2] = {{stream.fd(), POLLIN, 0}, {upstream, POLLIN, 0}};
-        char chunk[16384];
-        while (!stopping) {
-            int ready = ::poll(ends, 2, 50);
-            if (ready < 0 && errno != EINTR) break;
-            if (ready <= 0) continue;
-            bool open = true;
-            for (int from = 0; from < 2 && open; ++from) {
-                if (!(ends[from].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                ssize_t got = ::recv(ends[from].fd, chunk, sizeof chunk, 0);
-                open = got > 0 && ::send(ends[1 - from].fd, chunk, static_cast<std::size_t>(got),
-                                         MSG_NOSIGNAL) == got;
-            }
-            if (!open) break;
-        }
+        relay_bytes(stream.fd(), upstream, stopping);
     }
     ::close(upstream);
 }

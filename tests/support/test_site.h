@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-// A real HTTP/1.x server on 127.0.0.1 and an ephemeral port, run inside the
+// A real HTTP/1.x server on 127.0.0.1 (or ::1) and an ephemeral port, run inside the
 // calling process, for tests, benchmarks and the demo site. Every request is
 // recorded byte for byte; every answer comes from a handler that scripts it,
 // faults included.
@@ -110,6 +110,9 @@ class SharedReply {
 
 using Handler = std::function<Reply(const Request&)>;
 
+// Where a site listens: 127.0.0.1, or ::1 for addresses with an IPv6 host.
+enum class Loopback { ipv4, ipv6 };
+
 class TestSite {
   public:
     // With `tls` on, every connection is TLS with `certificate_pem()`.
@@ -118,17 +121,18 @@ class TestSite {
     TestSite(const TestSite&) = delete;
     TestSite& operator=(const TestSite&) = delete;
 
-    // Listens on 127.0.0.1 and an ephemeral port; throws std::runtime_error
-    // when it cannot.
-    void start();
+    // Listens on the loopback address and an ephemeral port; throws
+    // std::runtime_error when it cannot.
+    void start(Loopback loopback = Loopback::ipv4);
     // Ends every connection, stalled ones included, and joins every thread.
     // The destructor calls it.
     void stop();
 
     [[nodiscard]] int port() const { return port_; }
-    // "http://127.0.0.1:PORT" (or https) followed by `path`.
+    // "http://127.0.0.1:PORT" (or https, or "[::1]" for the host) followed
+    // by `path`.
     [[nodiscard]] std::string url(std::string_view path = "/") const;
-    // "127.0.0.1:PORT", the form a proxy setting takes.
+    // "127.0.0.1:PORT" (or "[::1]:PORT"), the form a proxy setting takes.
     [[nodiscard]] std::string authority() const;
 
     // Every request received so far, in the order they were complete.
@@ -147,6 +151,7 @@ class TestSite {
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
+    std::string host_ = "127.0.0.1";
 };
 
 }  // namespace test_site

@@ -115,7 +115,7 @@ TEST_F(HttpFaultTest, EachTransferEndsNothingReadAnsweredOrBrokenOff) {
     const std::vector<Case> cases = {
         {"refused port", "http://127.0.0.1:" + std::to_string(closed.port()) + "/", body,
          nothing_read},
-        {"host that does not resolve", unresolvable, body, nothing_read},
+        {"host that does not resolve", unresolvable, body, name_not_resolved},
         {"closed before answering", site.url("/"), faulty(body, Fault::close_before_reply, 0),
          nothing_read},
         {"silent after the request", site.url("/"), faulty(body, Fault::stall_before_reply, 0),
@@ -139,6 +139,33 @@ TEST_F(HttpFaultTest, EachTransferEndsNothingReadAnsweredOrBrokenOff) {
         EXPECT_EQ(outcome_name(page.outcome), outcome_name(c.outcome));
         const BytesPage bytes = fetch_bytes_page(Text(c.url));
         EXPECT_EQ(outcome_name(bytes.outcome), outcome_name(c.outcome));
+    }
+}
+
+// Only the site's own name is the address's fault: a proxy's name that does
+// not resolve is the set-up's, and a name behind a proxy is the proxy's to
+// resolve (this one answers for every name).
+TEST_F(HttpFaultTest, ANameThatDoesNotResolveIsToldApartOnlyWhenItIsTheSitesOwn) {
+    const std::string unresolvable_proxy = std::string(64, 'p') + ".invalid:3128";
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string proxy;
+        FetchOutcome outcome;
+    };
+    const Case cases[] = {
+        {"site's name", unresolvable, "", FetchOutcome::name_not_resolved},
+        {"proxy's name", site.url("/"), unresolvable_proxy, FetchOutcome::nothing_read},
+        {"site's name behind a proxy", unresolvable, site.authority(), FetchOutcome::answered},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferRequest request;
+        request.url = c.url;
+        request.proxy = c.proxy;
+        CurlEasy easy = new_easy_handle();
+        const TransferResult result = perform_transfer(easy.get(), request, test_settings());
+        EXPECT_EQ(outcome_name(result.outcome), outcome_name(c.outcome));
     }
 }
 

@@ -87,6 +87,8 @@ TEST_F(TransferReportTest, EachTransferNotAnsweredWritesOneLineWhenAskedTo) {
         {"empty page", site.url("/empty"), false, ""},
         {"error page", site.url("/missing"), true, ""},
         {"refused", refused, false, R"(nothing read: .+ \(0 bytes read\))"},
+        {"name not resolved", "http://" + std::string(64, 'a') + ".invalid:80/", false,
+         R"(name not resolved: .+ \(0 bytes read\))"},
         {"hung up", site.url("/hang-up"), true, R"(nothing read: .+ \(0 bytes read\))"},
         {"redirect loop", site.url("/loop"), true, R"(nothing read: .+ \(\d+ bytes read\))"},
         {"cut mid-body", site.url("/cut"), false, R"(broken off: .+ \(\d+ bytes read\))"},

@@ -51,6 +51,12 @@ const UrlCase url_cases[] = {
     {"query and fragment kept", "http://h/p?q=1#frag", "h", "h", 80, "/p?q=1#frag"},
     {"other scheme is plain", "ftp://files.example/p", "files.example", "files.example", 80, "/p"},
     {"gbk bytes in host", gbk_host_url, gbk_host, gbk_host, 80, "/p"},
+    {"IPv6 host with port", "http://[::1]:8080/s/x/1/", "[::1]", "[::1]:8080", 8080, "/s/x/1/"},
+    {"IPv6 host without port", "https://[2001:DB8::A]/p", "[2001:db8::a]", "[2001:db8::a]", 443,
+     "/p"},
+    {"IPv6 host, then query", "http://[::1]?q=1", "[::1]", "[::1]", 80, "/?q=1"},
+    {"IPv6 host with user info", "http://u:p@[::1]:81/", "[::1]", "[::1]:81", 81, "/"},
+    {"IPv6 bracket not closed", "http://[::1/p", "[", "[::1", 1, "/p"},
     {"empty", "", "", "", 80, "/"},
 };
 
