@@ -4,8 +4,10 @@
 #include "app/qt_window_operations.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,3 +192,12 @@ void QtWindowOperations::shell_open(const Text& address) {
 
 // Linux has no owner window to look for: both hand-offs are the same call.
 void QtWindowOperations::open_address(const Text& address) { shell_open(address); }
+
+// The clipboard belongs to the window system's connection, which only the
+// window's thread may use.
+void QtWindowOperations::set_clipboard(const Text& text) {
+    window_thread_.call([&] {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(to_qstring(text));
+    });
+}

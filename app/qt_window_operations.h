@@ -42,6 +42,7 @@ class QtWindowOperations final : public WindowOperations {
 
     void shell_open(const Text& address) override;
     void open_address(const Text& address) override;
+    void set_clipboard(const Text& text) override;
 
     // How many workers' operations wait for the window's thread.
     [[nodiscard]] std::size_t waiting_calls() { return window_thread_.waiting_calls(); }

@@ -30,6 +30,7 @@ struct WorkflowTexts {
     Text resolving_one_dot;
     Text magnet_opened;
     Text magnet_not_found;
+    Text magnet_copied;
 
     Text new_version_message;
 };

@@ -100,6 +100,8 @@ class WindowOperations {
     // looked at. `open_address` is the hand-off for magnet links.
     virtual void shell_open(const Text& address) = 0;
     virtual void open_address(const Text& address) = 0;
+    // Puts `text` on the desktop's clipboard, in place of what was there.
+    virtual void set_clipboard(const Text& text) = 0;
 
   protected:
     // wait_blocking off the window's thread: the calling thread simply waits.

@@ -13,6 +13,7 @@
 #include "app/result_view.h"
 #include "demo_pages.h"
 #include "search/entry_points.h"
+#include "search/magnet.h"
 #include "search/update_check.h"
 
 QString ui(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -64,10 +65,14 @@ ProgramFixture::~ProgramFixture() {
 void ProgramFixture::start_program(const std::string& notice_address, bool read_ahead) {
     result_search = std::make_unique<ResultSearch>(operations, state, Text(site.url("")));
     const Text address(notice_address);
-    handlers = std::make_unique<EventHandlers>(
-        window, operations, state,
-        make_workflows(operations, *result_search, address,
-                       read_ahead ? read_notice_ahead(address) : nullptr));
+    Workflows workflows = make_workflows(operations, *result_search, address,
+                                         read_ahead ? read_notice_ahead(address) : nullptr);
+    if (!workflows.copy_magnet) {
+        workflows.copy_magnet = [this](const Text& link) {
+            resolve_magnet(operations, link, MagnetUse::copy);
+        };
+    }
+    handlers = std::make_unique<EventHandlers>(window, operations, state, std::move(workflows));
     handlers->window_created();
     window.show_centred();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -17,8 +17,8 @@
 
 // A stand-in for the main window that keeps what a person would see: the
 // statuses in the order shown, the list, the controls' texts and visibility,
-// the message boxes and every hand-off to the desktop. Thread-safe; workers
-// it starts are joined by join_workers().
+// the message boxes, every hand-off to the desktop and what went to the
+// clipboard. Thread-safe; workers it starts are joined by join_workers().
 class RecordingWindow : public WindowOperations {
   public:
     struct Row {
@@ -109,6 +109,10 @@ class RecordingWindow : public WindowOperations {
         std::lock_guard lock(mutex_);
         opened_.push_back(address);
     }
+    void set_clipboard(const Text& text) override {
+        std::lock_guard lock(mutex_);
+        copied_.push_back(text);
+    }
 
     // Runs once, inside the next wait_with_events: a click during the wait.
     void during_next_wait(std::function<void()> steps) {
@@ -144,6 +148,7 @@ class RecordingWindow : public WindowOperations {
     std::vector<Text> statuses() const { return locked(statuses_); }
     std::vector<Row> rows() const { return locked(rows_); }
     std::vector<Text> opened() const { return locked(opened_); }
+    std::vector<Text> copied() const { return locked(copied_); }
     std::vector<Text> messages() const { return locked(messages_); }
     std::vector<int> waits() const { return locked(waits_); }
     std::vector<std::string> events() const { return locked(events_); }
@@ -169,6 +174,7 @@ class RecordingWindow : public WindowOperations {
     std::map<Control, bool> visible_;
     std::vector<Text> messages_;
     std::vector<Text> opened_;
+    std::vector<Text> copied_;
     std::vector<int> waits_;
     std::vector<std::string> events_;
     std::function<void()> during_wait_;

@@ -60,6 +60,7 @@ class RecordingOperations final : public WindowOperations {
     }
     void shell_open(const Text& address) override { window_.shell_open(address); }
     void open_address(const Text& address) override { window_.open_address(address); }
+    void set_clipboard(const Text& text) override { window_.set_clipboard(text); }
 
   private:
     WindowOperations& window_;
