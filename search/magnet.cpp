@@ -19,8 +19,14 @@ void hand_over(WindowOperations& window, const Text& magnet, MagnetUse use) {
         window.show_status(texts.magnet_copied);
         return;
     }
-    window.open_address(magnet);
-    window.show_status(texts.magnet_opened);
+    if (window.open_address(magnet)) {
+        window.show_status(texts.magnet_opened);
+        return;
+    }
+    // Nothing on this desktop takes magnet links: the link is kept for a
+    // download tool elsewhere instead of being lost.
+    window.set_clipboard(magnet);
+    window.show_status(texts.magnet_not_taken);
 }
 
 }  // namespace

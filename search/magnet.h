@@ -9,7 +9,7 @@ class WindowOperations;
 
 // What a resolution does with the magnet link it cut.
 enum class MagnetUse {
-    open,  // hands it to the desktop
+    open,  // hands it to the desktop; the clipboard keeps it when no program takes it
     copy,  // puts it on the clipboard, for a download tool elsewhere
 };
 

@@ -31,6 +31,7 @@ struct WorkflowTexts {
     Text magnet_opened;
     Text magnet_not_found;
     Text magnet_copied;
+    Text magnet_not_taken;
 
     Text new_version_message;
 };

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -150,15 +152,18 @@ TEST_F(WindowOperationsTest, WorkersReachEveryControlOnTheWindowsThread) {
         operations.set_visible(Control::标签1, true);
         operations.set_text(Control::编辑框2, Text("http://dl.chenglan.example/"));
         operations.shell_open(operations.get_text(Control::编辑框2));
-        operations.open_address(gbk("magnet:?xt=urn:btih:ABC&dn=功夫"));
-        operations.open_address(Text());
+        EXPECT_TRUE(operations.open_address(gbk("magnet:?xt=urn:btih:ABC&dn=功夫")));
+        operations.set_clipboard(gbk("magnet:?xt=urn:btih:ABC&dn=功夫"));
     });
     EXPECT_FALSE(find(u"编辑框2")->isHidden());
     EXPECT_FALSE(find(u"标签1")->isHidden());
-    EXPECT_EQ(handed_off, (std::vector<QString>{
-                              QStringLiteral("http://dl.chenglan.example/"),
-                              QString::fromUtf8("magnet:?xt=urn:btih:ABC&dn=功夫"), QString()}));
-    EXPECT_EQ(handed_off_on_window_thread, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(handed_off, std::vector<QString>{QStringLiteral("http://dl.chenglan.example/")});
+    EXPECT_EQ(handed_off_on_window_thread, std::vector<bool>{true});
+    // Magnet links are handed off on the worker, which waits for the answer.
+    EXPECT_EQ(links_handed_off,
+              std::vector<QString>{QString::fromUtf8("magnet:?xt=urn:btih:ABC&dn=功夫")});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromUtf8("magnet:?xt=urn:btih:ABC&dn=功夫"));
 }
 
 TEST_F(WindowOperationsTest, RunExclusiveLetsNoOtherThreadInEvenWhileItWaitsWithEvents) {

@@ -116,6 +116,18 @@ TEST_F(MagnetTest, ACopyPutsTheLinkOnTheClipboardAndNothingElse) {
     }
 }
 
+TEST_F(MagnetTest, ALinkNoProgramTookIsKeptOnTheClipboardAndSaidSo) {
+    serve("/found", detail_page("magnet:?xt=urn:btih:ABC"));
+    RecordingWindow window;
+    window.refuse_links();
+    resolve_magnet(window, Text(site_.url("/found")));
+    EXPECT_EQ(window.opened(), std::vector<Text>{"magnet:?xt=urn:btih:ABC"});
+    EXPECT_EQ(window.copied(), std::vector<Text>{"magnet:?xt=urn:btih:ABC"});
+    EXPECT_EQ(window.statuses(),
+              (std::vector<Text>{gbk("开始解析.."), gbk("开始解析..."), gbk("开始解析."),
+                                 gbk("没有程序打开磁力链接，已复制")}));
+}
+
 TEST_F(MagnetTest, ADetailPageNotReadWholeHandsNothingOver) {
     // Cut right after the end marker: the part that came holds the whole link.
     const std::string body = detail_page("magnet:?xt=urn:btih:CUT") + "<p>more</p>";

@@ -105,9 +105,15 @@ class RecordingWindow : public WindowOperations {
         opened_.push_back(address);
         events_.push_back("shell_open");
     }
-    void open_address(const Text& address) override {
+    bool open_address(const Text& address) override {
         std::lock_guard lock(mutex_);
         opened_.push_back(address);
+        return links_taken_;
+    }
+    // From now on no program takes a magnet link handed over.
+    void refuse_links() {
+        std::lock_guard lock(mutex_);
+        links_taken_ = false;
     }
     void set_clipboard(const Text& text) override {
         std::lock_guard lock(mutex_);
@@ -180,5 +186,6 @@ class RecordingWindow : public WindowOperations {
     std::function<void()> during_wait_;
     std::vector<std::thread> workers_;
     bool hold_workers_ = false;
+    bool links_taken_ = true;
     std::vector<std::pair<std::function<void(Text)>, Text>> held_;
 };
