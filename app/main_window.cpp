@@ -18,6 +18,7 @@
 #include "app/png_resource.h"
 #include "app/pressable_label.h"
 #include "app/qt_text.h"
+#include "app/qt_translations.h"
 #include "app/result_model.h"
 #include "app/result_view.h"
 #include "app/row_menu.h"
@@ -30,6 +31,7 @@ static void load_resources() { Q_INIT_RESOURCE(chenglan); }
 
 MainWindow::MainWindow() {
     load_resources();
+    use_qt_chinese_texts();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

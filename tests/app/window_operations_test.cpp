@@ -266,11 +266,12 @@ TEST_F(WindowOperationsTest, StartWorkerReturnsAtOnceAndTheThreadOwnsItsText) {
     EXPECT_NE(thread, std::this_thread::get_id());
 }
 
-TEST_F(WindowOperationsTest, MessageBoxIsTitledWithOneOkButtonNoIconAndModal) {
+TEST_F(WindowOperationsTest, MessageBoxIsTitledWithOneChineseOkButtonNoIconAndModal) {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::Critical;
     QMessageBox::StandardButtons buttons;
+    QString button_text;
     Qt::WindowModality modality = Qt::NonModal;
     bool owned = true;
     QTimer::singleShot(0, [&] {
@@ -282,6 +283,7 @@ TEST_F(WindowOperationsTest, MessageBoxIsTitledWithOneOkButtonNoIconAndModal) {
         buttons = box->standardButtons();
         modality = box->windowModality();
         owned = box->parentWidget() != nullptr;
+        button_text = box->button(QMessageBox::Ok)->text();
         box->button(QMessageBox::Ok)->click();
     });
     operations.message_box(gbk("已有新版本更新，请到下载地址下载。"));
@@ -289,6 +291,8 @@ TEST_F(WindowOperationsTest, MessageBoxIsTitledWithOneOkButtonNoIconAndModal) {
     EXPECT_EQ(text, QString::fromUtf8("已有新版本更新，请到下载地址下载。"));
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(buttons, QMessageBox::Ok);
+    // In the window's language, as Qt's own translations give it.
+    EXPECT_EQ(button_text, QString::fromUtf8("确定"));
     EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_FALSE(owned);
 }
