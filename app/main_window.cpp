@@ -73,7 +73,8 @@ void MainWindow::wire_events() {
 void MainWindow::wire_keys_and_row_menu() {
     connect(编辑框1, &QLineEdit::returnPressed, this, &MainWindow::search_clicked);
     connect(超级列表框1, &ResultView::open_requested, this, &MainWindow::list_double_clicked);
-    row_menu_ = new RowMenu(this);
+    // The list's own: the window's children are its twelve controls.
+    row_menu_ = new RowMenu(超级列表框1);
     connect(超级列表框1, &ResultView::menu_requested, row_menu_,
             [this](QPoint where) { row_menu_->popup(where); });
     connect(row_menu_, &RowMenu::open_chosen, this, &MainWindow::list_double_clicked);

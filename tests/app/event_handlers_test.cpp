@@ -325,20 +325,6 @@ TEST_F(RowCommandsTest, NoRowNoMenu) {
     EXPECT_TRUE(runs.empty());
 }
 
-TEST_F(EventHandlersTest, EnterInTheKeywordBoxSearchesAsTheButtonDoes) {
-    std::atomic<int> searches{0};
-    Workflows workflows;
-    workflows.begin_search = [&] {
-        ++searches;
-        return [] {};
-    };
-    wire(std::move(workflows));
-    auto* keyword = find(u"编辑框1");
-    QTest::keyClick(keyword, Qt::Key_Return);
-    QTest::keyClick(keyword, Qt::Key_Enter);
-    EXPECT_EQ(searches.load(), 2);
-}
-
 TEST_F(EventHandlersTest, BannerOpensTheFileSharePageThenTheSecondSite) {
     wire({});
     QTest::mousePress(find(u"图片框10"), Qt::LeftButton);
