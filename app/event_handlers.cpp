@@ -23,6 +23,8 @@ EventHandlers::EventHandlers(MainWindow& window, WindowOperations& operations, P
     });
     connect(&window, &MainWindow::list_double_clicked, this, [this] { list_double_clicked(); });
     connect(&window, &MainWindow::banner_pressed, this, [this] { banner_pressed(); });
+    connect(&window, &MainWindow::copy_magnet_requested, this, [this] { copy_magnet(); });
+    connect(&window, &MainWindow::copy_address_requested, this, [this] { copy_address(); });
 }
 
 void EventHandlers::window_created(std::function<void()> done) {
@@ -63,14 +65,23 @@ void EventHandlers::page(int append) {
     });
 }
 
-void EventHandlers::list_double_clicked() {
+void EventHandlers::list_double_clicked() { resolve_selected_row(workflows_.resolve_magnet); }
+
+void EventHandlers::copy_magnet() { resolve_selected_row(workflows_.copy_magnet); }
+
+void EventHandlers::resolve_selected_row(const std::function<void(Text)>& resolution) {
     const int row = operations_.list_selected_row();
     if (row == -1) return;
     state_.selected_link = operations_.list_cell(row, 1);
     // The worker gets its own copy: a later double-click neither changes nor
     // releases the link of a worker still running.
-    if (workflows_.resolve_magnet)
-        operations_.start_worker(workflows_.resolve_magnet, state_.selected_link);
+    if (resolution) operations_.start_worker(resolution, state_.selected_link);
+}
+
+// The address is in the list already: nothing to fetch.
+void EventHandlers::copy_address() {
+    const int row = operations_.list_selected_row();
+    if (row != -1) operations_.set_clipboard(operations_.list_cell(row, 1));
 }
 
 // The first hand-off's outcome is not looked at; the second follows anyway.

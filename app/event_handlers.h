@@ -35,6 +35,10 @@ class EventHandlers final : public QObject {
     void search();
     void page(int append);
     void list_double_clicked();
+    void copy_magnet();
+    void copy_address();
+    // The double-click's steps, with `resolution` as the worker's workflow.
+    void resolve_selected_row(const std::function<void(Text)>& resolution);
     void banner_pressed();
 
     WindowOperations& operations_;

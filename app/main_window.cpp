@@ -18,8 +18,10 @@
 #include "app/png_resource.h"
 #include "app/pressable_label.h"
 #include "app/qt_text.h"
+#include "app/qt_translations.h"
 #include "app/result_model.h"
 #include "app/result_view.h"
+#include "app/row_menu.h"
 #include "search/addresses.h"
 
 // Resources compiled into a static library are dropped by the linker unless
@@ -29,6 +31,7 @@ static void load_resources() { Q_INIT_RESOURCE(chenglan); }
 
 MainWindow::MainWindow() {
     load_resources();
+    use_qt_chinese_texts();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -46,6 +49,7 @@ MainWindow::MainWindow() {
     describe_for_screen_readers();
     order_focus_by_place();
     wire_events();
+    wire_keys_and_row_menu();
 
     // Esc closes the window wherever the focus is; closing it ends the program.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -63,6 +67,19 @@ void MainWindow::wire_events() {
     connect(按钮4, &QPushButton::clicked, this, &MainWindow::update_check_clicked);
     connect(超级列表框1, &ResultView::double_clicked, this, &MainWindow::list_double_clicked);
     connect(图片框10, &Banner::pressed, this, &MainWindow::banner_pressed);
+}
+
+// Every command a click gives, the keyboard gives too.
+void MainWindow::wire_keys_and_row_menu() {
+    connect(编辑框1, &QLineEdit::returnPressed, this, &MainWindow::search_clicked);
+    connect(超级列表框1, &ResultView::open_requested, this, &MainWindow::list_double_clicked);
+    // The list's own: the window's children are its twelve controls.
+    row_menu_ = new RowMenu(超级列表框1);
+    connect(超级列表框1, &ResultView::menu_requested, row_menu_,
+            [this](QPoint where) { row_menu_->popup(where); });
+    connect(row_menu_, &RowMenu::open_chosen, this, &MainWindow::list_double_clicked);
+    connect(row_menu_, &RowMenu::copy_magnet_chosen, this, &MainWindow::copy_magnet_requested);
+    connect(row_menu_, &RowMenu::copy_address_chosen, this, &MainWindow::copy_address_requested);
 }
 
 QWidget& MainWindow::control(Control control) const {

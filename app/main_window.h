@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ResultModel;
+class RowMenu;
 class ResultView;
 
 // The program's one window and its twelve controls, placed at fixed pixel
@@ -49,6 +50,10 @@ class MainWindow final : public QWidget {
     void update_check_clicked();  // 按钮4
     void list_double_clicked();   // 超级列表框1
     void banner_pressed();        // 图片框10
+    // The row menu's copies; its first item, and Enter on a row, are
+    // list_double_clicked.
+    void copy_magnet_requested();
+    void copy_address_requested();
 
   protected:
     void moveEvent(QMoveEvent* event) override;
@@ -59,6 +64,7 @@ class MainWindow final : public QWidget {
     void describe_for_screen_readers();
     void order_focus_by_place();
     void wire_events();
+    void wire_keys_and_row_menu();
     void fit_frame();
     [[nodiscard]] QPoint centred_top_left() const;
 
@@ -75,6 +81,7 @@ class MainWindow final : public QWidget {
     QPushButton* 按钮2 = nullptr;
     Banner* 图片框10 = nullptr;
     ResultModel* results_ = nullptr;
+    RowMenu* row_menu_ = nullptr;
 
     bool shown_centred_ = false;
     bool frame_fitted_ = false;

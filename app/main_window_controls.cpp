@@ -55,7 +55,8 @@ void make_edit_box(QLineEdit* edit, Qt::Alignment alignment) {
     edit->setPalette(colours);
 }
 
-// None of the buttons is a default button, so Enter anywhere starts nothing.
+// None of the buttons is a default button: Enter in the keyword box is wired
+// to the search itself, and Enter elsewhere starts nothing of a button's.
 QPushButton* make_button(QWidget* parent, const char* caption) {
     auto* button = new QPushButton(ui_text(caption), parent);
     button->setAutoDefault(false);

@@ -4,6 +4,8 @@
 #include "app/qt_window_operations.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,8 +47,14 @@ void set_text_of(QWidget& widget, const QString& text) {
 
 QtWindowOperations::QtWindowOperations(MainWindow& window, ShellHandOff hand_off,
                                        ThreadStarter start_thread)
+    : QtWindowOperations(window, std::move(hand_off), desktop_link_hand_off(),
+                         std::move(start_thread)) {}
+
+QtWindowOperations::QtWindowOperations(MainWindow& window, ShellHandOff hand_off,
+                                       LinkHandOff link_hand_off, ThreadStarter start_thread)
     : window_(window),
       hand_off_(std::move(hand_off)),
+      link_hand_off_(std::move(link_hand_off)),
       start_thread_(std::move(start_thread)),
       window_thread_(window) {}
 
@@ -168,5 +176,17 @@ void QtWindowOperations::shell_open(const Text& address) {
     });
 }
 
-// Linux has no owner window to look for: both hand-offs are the same call.
-void QtWindowOperations::open_address(const Text& address) { shell_open(address); }
+// The hand-off and its wait run on the calling thread, a worker's: the window
+// goes on while xdg-open decides. There is no owner window to look for.
+bool QtWindowOperations::open_address(const Text& address) {
+    return link_hand_off_ && link_hand_off_(to_qstring(address));
+}
+
+// The clipboard belongs to the window system's connection, which only the
+// window's thread may use.
+void QtWindowOperations::set_clipboard(const Text& text) {
+    window_thread_.call([&] {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(to_qstring(text));
+    });
+}

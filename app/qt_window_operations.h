@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "app/link_hand_off.h"
 #include "app/shell_hand_off.h"
 #include "app/window_thread.h"
 #include "search/window_operations.h"
@@ -18,6 +19,10 @@ class QtWindowOperations final : public WindowOperations {
     // Must be constructed on the window's thread. Workers and background
     // work get their threads from `start_thread`.
     QtWindowOperations(MainWindow& window, ShellHandOff hand_off,
+                       ThreadStarter start_thread = start_detached_thread);
+    // Magnet links go to `link_hand_off`; the constructor above gives them to
+    // the desktop's xdg-open.
+    QtWindowOperations(MainWindow& window, ShellHandOff hand_off, LinkHandOff link_hand_off,
                        ThreadStarter start_thread = start_detached_thread);
     QtWindowOperations(const QtWindowOperations&) = delete;
     QtWindowOperations& operator=(const QtWindowOperations&) = delete;
@@ -40,11 +45,13 @@ class QtWindowOperations final : public WindowOperations {
     void run_in_background(std::function<void()> work, std::function<void()> then) override;
 
     void shell_open(const Text& address) override;
-    void open_address(const Text& address) override;
+    [[nodiscard]] bool open_address(const Text& address) override;
+    void set_clipboard(const Text& text) override;
 
   private:
     MainWindow& window_;
     ShellHandOff hand_off_;
+    LinkHandOff link_hand_off_;
     ThreadStarter start_thread_;
     WindowThread window_thread_;
 };

@@ -3,7 +3,10 @@
 
 #include "app/result_view.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 
@@ -51,4 +54,47 @@ ResultView::ResultView(QWidget* parent) : QTableView(parent) {
 void ResultView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) emit double_clicked();
+}
+
+bool ResultView::select_current_row() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || selectionModel() == nullptr) return false;
+    // Tab into the list makes a row current without selecting it; the
+    // handlers read the selection, as they do after a click.
+    selectionModel()->select(current,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
+}
+
+void ResultView::request_menu_at_current_row() {
+    if (!select_current_row()) return;
+    const QRect row = visualRect(currentIndex());
+    emit menu_requested(viewport()->mapToGlobal(row.center()));
+}
+
+void ResultView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool shift_only = event->modifiers() == Qt::ShiftModifier;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (select_current_row()) emit open_requested();
+        event->accept();
+    } else if (key == Qt::Key_Menu || (key == Qt::Key_F10 && shift_only)) {
+        request_menu_at_current_row();
+        event->accept();
+    } else {
+        QTableView::keyPressEvent(event);
+    }
+}
+
+void ResultView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        request_menu_at_current_row();
+        return;
+    }
+    // Below the last row there is no row to act on, hence no menu.
+    const QModelIndex row = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (!row.isValid()) return;
+    setCurrentIndex(row);
+    if (select_current_row()) emit menu_requested(event->globalPos());
 }

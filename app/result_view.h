@@ -18,7 +18,21 @@ class ResultView final : public QTableView {
 
   signals:
     void double_clicked();
+    // Return or Enter on the current row, which is selected first: what a
+    // double-click on it does.
+    void open_requested();
+    // The row's menu is asked for, by the right button on a row, the Menu
+    // key or Shift+F10; the row is selected first. `where` is in global
+    // coordinates.
+    void menu_requested(QPoint where);
 
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    // Selects the current row; false when there is none.
+    bool select_current_row();
+    void request_menu_at_current_row();
 };

@@ -12,6 +12,22 @@
 #include "search/update_check.h"
 #include "search/window_operations.h"
 
+namespace {
+
+// A resolution on its worker. What escapes it (out of memory for a huge
+// page, say) ends the run with the failure a person can act on.
+std::function<void(Text)> resolving_magnet(WindowOperations& window, MagnetUse use) {
+    return [&window, use](const Text& link) {
+        try {
+            resolve_magnet(window, link, use);
+        } catch (const std::exception&) {
+            window.show_status(workflow_texts().magnet_not_found);
+        }
+    };
+}
+
+}  // namespace
+
 Workflows make_workflows(WindowOperations& window, ResultSearch& result_search,
                          const Text& notice_address, std::shared_ptr<NoticeReading> notice_ahead) {
     return Workflows{
@@ -31,15 +47,7 @@ Workflows make_workflows(WindowOperations& window, ResultSearch& result_search,
                              std::function<void()> rows_in) {
                 result_search.load_page(page, append, keyword, std::move(rows_in));
             },
-        .resolve_magnet =
-            [&window](const Text& link) {
-                try {
-                    resolve_magnet(window, link);
-                } catch (const std::exception&) {
-                    // Out of memory for a huge page, say: the run ends with
-                    // the failure a person can act on.
-                    window.show_status(workflow_texts().magnet_not_found);
-                }
-            },
+        .resolve_magnet = resolving_magnet(window, MagnetUse::open),
+        .copy_magnet = resolving_magnet(window, MagnetUse::copy),
     };
 }

@@ -11,9 +11,30 @@
 #include "text/text_ops.h"
 #include "web/http_request.h"
 
+namespace {
+
+void hand_over(WindowOperations& window, const Text& magnet, MagnetUse use) {
+    const WorkflowTexts& texts = workflow_texts();
+    if (use == MagnetUse::copy) {
+        window.set_clipboard(magnet);
+        window.show_status(texts.magnet_copied);
+        return;
+    }
+    if (window.open_address(magnet)) {
+        window.show_status(texts.magnet_opened);
+        return;
+    }
+    // Nothing on this desktop takes magnet links: the link is kept for a
+    // download tool elsewhere instead of being lost.
+    window.set_clipboard(magnet);
+    window.show_status(texts.magnet_not_taken);
+}
+
+}  // namespace
+
 bool is_magnet_link(const Text& address) { return starts_with_ignoring_case(address, "magnet:"); }
 
-void resolve_magnet(WindowOperations& window, const Text& link) {
+void resolve_magnet(WindowOperations& window, const Text& link, MagnetUse use) {
     const WorkflowTexts& texts = workflow_texts();
     window.show_status(texts.resolving_two_dots);
     const Page fetched = fetch_page(link);
@@ -30,6 +51,5 @@ void resolve_magnet(WindowOperations& window, const Text& link) {
         window.show_status(texts.magnet_not_found);
         return;
     }
-    window.open_address(magnet);
-    window.show_status(texts.magnet_opened);
+    hand_over(window, magnet, use);
 }

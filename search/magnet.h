@@ -7,11 +7,17 @@
 
 class WindowOperations;
 
+// What a resolution does with the magnet link it cut.
+enum class MagnetUse {
+    open,  // hands it to the desktop; the clipboard keeps it when no program takes it
+    copy,  // puts it on the clipboard, for a download tool elsewhere
+};
+
 // Runs on a worker thread of its own: fetches the detail page at `link`, cuts
-// out its magnet link and hands it to the desktop. Only a magnet link is ever
-// handed over, whatever the page holds, and nothing when the page could not
-// be read whole.
-void resolve_magnet(WindowOperations& window, const Text& link);
+// out its magnet link and puts it to `use`. Only a magnet link is ever handed
+// over, whatever the page holds, and nothing when the page could not be read
+// whole.
+void resolve_magnet(WindowOperations& window, const Text& link, MagnetUse use = MagnetUse::open);
 
 // Whether `address` begins with "magnet:", ASCII letters in any case.
 [[nodiscard]] bool is_magnet_link(const Text& address);

@@ -26,6 +26,8 @@ const WorkflowTexts& workflow_texts() {
         .resolving_one_dot = gbk("开始解析."),
         .magnet_opened = gbk("解析完毕，已经打开磁力链接"),
         .magnet_not_found = gbk("解析失败，未找到磁力链接"),
+        .magnet_copied = gbk("解析完毕，已复制磁力链接"),
+        .magnet_not_taken = gbk("没有程序打开磁力链接，已复制"),
         .new_version_message = gbk("已有新版本更新，请到下载地址下载。"),
     };
     return texts;

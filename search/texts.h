@@ -32,6 +32,8 @@ struct WorkflowTexts {
     Text resolving_one_dot;
     Text magnet_opened;
     Text magnet_not_found;
+    Text magnet_copied;
+    Text magnet_not_taken;
 
     Text new_version_message;
 };

@@ -95,7 +95,12 @@ class WindowOperations {
     }
 
     // Hands an address to the desktop's handler for it; the result is not
-    // looked at. `open_address` is the hand-off for magnet links.
+    // looked at.
     virtual void shell_open(const Text& address) = 0;
-    virtual void open_address(const Text& address) = 0;
+    // Hands a magnet link to the desktop and answers whether a program there
+    // took it. It may wait a few seconds for that answer on the calling
+    // thread, so workers call it, not the window's thread.
+    [[nodiscard]] virtual bool open_address(const Text& address) = 0;
+    // Puts `text` on the desktop's clipboard, in place of what was there.
+    virtual void set_clipboard(const Text& text) = 0;
 };

@@ -21,4 +21,8 @@ struct Workflows {
     std::function<void(int page, int append, Text keyword, std::function<void()> rows_in)>
         load_page;
     std::function<void(Text link)> resolve_magnet;
+    // resolve_magnet's fetch and cut, ending on the clipboard instead of the
+    // desktop; on a worker of its own too. Entry points without it leave the
+    // row menu's copy doing nothing.
+    std::function<void(Text link)> copy_magnet = {};
 };

@@ -4,8 +4,11 @@
 #include "app/event_handlers.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -253,6 +256,126 @@ TEST_F(EventHandlersTest, DoubleClickHandsTheRowsLinkToItsWorkerAsACopy) {
                                         Text("http://search.chenglan.example/d/2.html"),
                                         Text("http://search.chenglan.example/d/2.html"),
                                         Text("http://search.chenglan.example/d/1.html")}));
+}
+
+// The workflows a row's commands start, with the links they were given.
+class RowCommandsTest : public EventHandlersTest {
+  protected:
+    void SetUp() override {
+        Workflows workflows;
+        workflows.resolve_magnet = [this](Text link) { record("resolve", std::move(link)); };
+        workflows.copy_magnet = [this](Text link) { record("copy", std::move(link)); };
+        wire(std::move(workflows));
+        add_rows(
+            {"http://search.chenglan.example/d/1.html", "http://search.chenglan.example/d/2.html"});
+        list = find<ResultView>(u"超级列表框1");
+        menu = window.findChild<QMenu*>(QStringLiteral("row_menu"));
+        ASSERT_NE(menu, nullptr);
+        list->setFocus();
+    }
+
+    // Makes the second row current without selecting it, as Tab and the
+    // arrow keys with Ctrl leave it.
+    void make_second_row_current() {
+        list->selectionModel()->setCurrentIndex(list->model()->index(1, 0),
+                                                QItemSelectionModel::Clear);
+        ASSERT_EQ(operations.list_selected_row(), -1);
+    }
+
+    // Waits until `count` workers have recorded their runs.
+    [[nodiscard]] std::vector<std::pair<std::string, Text>> runs_once(std::size_t count) {
+        EXPECT_TRUE(process_events_until([&] {
+            const std::lock_guard lock(mutex);
+            return runs.size() >= count;
+        }));
+        const std::lock_guard lock(mutex);
+        return std::exchange(runs, {});
+    }
+
+    void record(const char* workflow, Text link) {
+        const std::lock_guard lock(mutex);
+        runs.emplace_back(workflow, std::move(link));
+    }
+
+    ResultView* list = nullptr;
+    QMenu* menu = nullptr;
+    std::mutex mutex;
+    std::vector<std::pair<std::string, Text>> runs;
+};
+
+const Text second_link("http://search.chenglan.example/d/2.html");
+
+TEST_F(RowCommandsTest, EveryWayToOpenARowRunsTheDoubleClicksResolution) {
+    const auto right_button_on_second_row = [this] {
+        const QPoint where = list->visualRect(list->model()->index(1, 0)).center();
+        QContextMenuEvent press(QContextMenuEvent::Mouse, where,
+                                list->viewport()->mapToGlobal(where));
+        QApplication::sendEvent(list->viewport(), &press);
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Return", [this] { QTest::keyClick(list, Qt::Key_Return); }},
+        {"Enter", [this] { QTest::keyClick(list, Qt::Key_Enter); }},
+        {"Menu key, then O",
+         [this] {
+             QTest::keyClick(list, Qt::Key_Menu);
+             ASSERT_TRUE(menu->isVisible());
+             QTest::keyClick(menu, Qt::Key_O);
+         }},
+        {"Shift+F10, then O",
+         [this] {
+             QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+             ASSERT_TRUE(menu->isVisible());
+             QTest::keyClick(menu, Qt::Key_O);
+         }},
+        {"right button, then O",
+         [&] {
+             right_button_on_second_row();
+             ASSERT_TRUE(menu->isVisible());
+             QTest::keyClick(menu, Qt::Key_O);
+         }},
+    };
+    for (const auto& [name, open] : ways) {
+        SCOPED_TRACE(name);
+        make_second_row_current();
+        state.selected_link = Text();
+        open();
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(runs_once(1),
+                  (std::vector<std::pair<std::string, Text>>{{"resolve", second_link}}));
+        EXPECT_EQ(state.selected_link, second_link);
+        EXPECT_EQ(operations.list_selected_row(), 1);
+    }
+}
+
+TEST_F(RowCommandsTest, TheMenuCopiesTheMagnetLinkThroughItsOwnWorkflowAndTheAddressAtOnce) {
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    make_second_row_current();
+    QTest::keyClick(list, Qt::Key_Menu);
+    QTest::keyClick(menu, Qt::Key_C);
+    EXPECT_EQ(runs_once(1), (std::vector<std::pair<std::string, Text>>{{"copy", second_link}}));
+    EXPECT_EQ(state.selected_link, second_link);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    QTest::keyClick(list, Qt::Key_Menu);
+    QTest::keyClick(menu, Qt::Key_A);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(second_link.c_str()));
+    const std::lock_guard lock(mutex);
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(RowCommandsTest, NoRowNoMenu) {
+    list->setCurrentIndex({});
+    QTest::keyClick(list, Qt::Key_Menu);
+    QTest::keyClick(list, Qt::Key_Return);
+    const QPoint below(list->viewport()->width() / 2, list->viewport()->height() - 5);
+    QContextMenuEvent press(QContextMenuEvent::Mouse, below, list->viewport()->mapToGlobal(below));
+    QApplication::sendEvent(list->viewport(), &press);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(operations.list_selected_row(), -1);
+    EXPECT_EQ(state.selected_link, Text());
+    QApplication::processEvents();
+    const std::lock_guard lock(mutex);
+    EXPECT_TRUE(runs.empty());
 }
 
 TEST_F(EventHandlersTest, BannerOpensTheFileSharePageThenTheSecondSite) {

@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, EscapeClosesTheWindowAndEndsTheLoop) {
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(MainWindowTest, EnterInTheKeywordBoxStartsNothing) {
+TEST_F(MainWindowTest, EnterInTheKeywordBoxSearchesAndStartsNothingElse) {
     const std::vector<void (MainWindow::*)()> events = {
         &MainWindow::search_clicked,      &MainWindow::next_page_clicked,
         &MainWindow::add_page_requested,  &MainWindow::update_check_clicked,
@@ -212,14 +212,15 @@ TEST_F(MainWindowTest, EnterInTheKeywordBoxStartsNothing) {
     QTest::keyClick(keyword, Qt::Key_Enter);
     QApplication::processEvents();
 
-    for (const auto& spy : spies) EXPECT_EQ(spy->count(), 0);
+    EXPECT_EQ(spies[0]->count(), 2);
+    for (std::size_t other = 1; other < spies.size(); ++other) EXPECT_EQ(spies[other]->count(), 0);
     EXPECT_TRUE(keyword->hasFocus());
     EXPECT_EQ(keyword->text(), QString::fromUtf8("功夫2"));
     // The keyboard still works: a focused button is activated by Space.
     auto* search = find<QPushButton>(u"按钮1");
     search->setFocus();
     QTest::keyClick(search, Qt::Key_Space);
-    EXPECT_EQ(spies[0]->count(), 1);
+    EXPECT_EQ(spies[0]->count(), 3);
 }
 
 // Presses go in through the window, which hands each to the control under

@@ -16,7 +16,7 @@
 #include "search/program_state.h"
 
 // A main window with its operations, whose hand-offs to the desktop are
-// recorded instead of carried out.
+// recorded instead of carried out; magnet links count as taken.
 class WindowFixture : public testing::Test {
   protected:
     template <class Widget = QWidget>
@@ -28,10 +28,17 @@ class WindowFixture : public testing::Test {
     // Written by the hand-off, which runs on the window's thread.
     std::vector<QString> handed_off;
     std::vector<bool> handed_off_on_window_thread;
+    // Written by the calling thread; read once it is done.
+    std::vector<QString> links_handed_off;
     QtWindowOperations operations{
-        window, [this](const QString& address) {
+        window,
+        [this](const QString& address) {
             handed_off.push_back(address);
             handed_off_on_window_thread.push_back(QThread::currentThread() == window.thread());
+        },
+        [this](const QString& link) {
+            links_handed_off.push_back(link);
+            return true;
         }};
     ProgramState state;
 };

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -150,15 +152,18 @@ TEST_F(WindowOperationsTest, WorkersReachEveryControlOnTheWindowsThread) {
         operations.set_visible(Control::标签1, true);
         operations.set_text(Control::编辑框2, Text("http://dl.chenglan.example/"));
         operations.shell_open(operations.get_text(Control::编辑框2));
-        operations.open_address(gbk("magnet:?xt=urn:btih:ABC&dn=功夫"));
-        operations.open_address(Text());
+        EXPECT_TRUE(operations.open_address(gbk("magnet:?xt=urn:btih:ABC&dn=功夫")));
+        operations.set_clipboard(gbk("magnet:?xt=urn:btih:ABC&dn=功夫"));
     });
     EXPECT_FALSE(find(u"编辑框2")->isHidden());
     EXPECT_FALSE(find(u"标签1")->isHidden());
-    EXPECT_EQ(handed_off, (std::vector<QString>{
-                              QStringLiteral("http://dl.chenglan.example/"),
-                              QString::fromUtf8("magnet:?xt=urn:btih:ABC&dn=功夫"), QString()}));
-    EXPECT_EQ(handed_off_on_window_thread, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(handed_off, std::vector<QString>{QStringLiteral("http://dl.chenglan.example/")});
+    EXPECT_EQ(handed_off_on_window_thread, std::vector<bool>{true});
+    // Magnet links are handed off on the worker, which waits for the answer.
+    EXPECT_EQ(links_handed_off,
+              std::vector<QString>{QString::fromUtf8("magnet:?xt=urn:btih:ABC&dn=功夫")});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromUtf8("magnet:?xt=urn:btih:ABC&dn=功夫"));
 }
 
 TEST_F(WindowOperationsTest, RunExclusiveFromAWorkerRunsItsStepsOnTheWindowsThread) {
@@ -221,11 +226,12 @@ TEST_F(WindowOperationsTest, StartWorkerReturnsAtOnceAndTheThreadOwnsItsText) {
     EXPECT_NE(thread, std::this_thread::get_id());
 }
 
-TEST_F(WindowOperationsTest, MessageBoxIsTitledWithOneOkButtonNoIconAndModal) {
+TEST_F(WindowOperationsTest, MessageBoxIsTitledWithOneChineseOkButtonNoIconAndModal) {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::Critical;
     QMessageBox::StandardButtons buttons;
+    QString button_text;
     Qt::WindowModality modality = Qt::NonModal;
     bool owned = true;
     QTimer::singleShot(0, [&] {
@@ -237,6 +243,7 @@ TEST_F(WindowOperationsTest, MessageBoxIsTitledWithOneOkButtonNoIconAndModal) {
         buttons = box->standardButtons();
         modality = box->windowModality();
         owned = box->parentWidget() != nullptr;
+        button_text = box->button(QMessageBox::Ok)->text();
         box->button(QMessageBox::Ok)->click();
     });
     operations.message_box(gbk("已有新版本更新，请到下载地址下载。"));
@@ -244,6 +251,8 @@ TEST_F(WindowOperationsTest, MessageBoxIsTitledWithOneOkButtonNoIconAndModal) {
     EXPECT_EQ(text, QString::fromUtf8("已有新版本更新，请到下载地址下载。"));
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(buttons, QMessageBox::Ok);
+    // In the window's language, as Qt's own translations give it.
+    EXPECT_EQ(button_text, QString::fromUtf8("确定"));
     EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_FALSE(owned);
 }

@@ -4,6 +4,9 @@
 // A double-click on the real result list: the detail page it fetches and the
 // magnet link handed to the desktop.
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QTest>
 
 #include "app/result_view.h"
@@ -31,6 +34,26 @@ TEST_F(MagnetTest, DoubleClickHandsTheRowsMagnetLinkWithItsNameDecoded) {
     EXPECT_EQ(hand_offs(),
               std::vector<QString>{ui("magnet:?xt=urn:btih:c0ffee1e50000000000000000000000000000000"
                                       "&dn=澄岚演示 1-5")});
+}
+
+TEST_F(MagnetTest, TheRowMenuCopiesTheMagnetLinkInsteadOfHandingItOver) {
+    ASSERT_TRUE(search_and_wait());
+    site.clear_requests();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    ResultView& list = window.result_list();
+    list.setFocus();
+    list.setCurrentIndex(list.model()->index(4, 0));
+    QTest::keyClick(&list, Qt::Key_Menu);
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("row_menu"));
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_C);
+    ASSERT_TRUE(wait_for_status(ui("解析完毕，已复制磁力链接")));
+
+    EXPECT_EQ(targets(), std::vector<std::string>{"/d/1-5.html"});
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              ui("magnet:?xt=urn:btih:c0ffee1e50000000000000000000000000000000&dn=澄岚演示 1-5"));
+    EXPECT_TRUE(hand_offs().empty());
 }
 
 TEST_F(MagnetTest, DoubleClickWhereNoRowEndsUpSelectedDoesNothing) {

@@ -13,6 +13,7 @@
 #include "app/result_view.h"
 #include "demo_pages.h"
 #include "search/entry_points.h"
+#include "search/magnet.h"
 #include "search/update_check.h"
 
 QString ui(const char* utf8) { return QString::fromUtf8(utf8); }

@@ -33,7 +33,7 @@ inline constexpr const char* first_page_target = "/s/%E5%8A%9F%E5%A4%AB%32/1/";
 // window, its window operations and handlers, and the real workflows, over a
 // loopback site that serves the demo pages (notice version "1.5" unless a
 // test says otherwise). Hand-offs to the desktop are recorded, not carried
-// out.
+// out; magnet links count as taken.
 //
 // The threads of the workers and of background work, started so that they
 // can be waited for: none may outlive the window it calls into.
@@ -140,6 +140,11 @@ class ProgramFixture : public testing::Test {
         [this](const QString& address) {
             const std::lock_guard lock(hand_off_mutex_);
             handed_off_.push_back(address);
+        },
+        [this](const QString& link) {
+            const std::lock_guard lock(hand_off_mutex_);
+            handed_off_.push_back(link);
+            return true;
         },
         [this](std::function<void()> run) { threads_.start(std::move(run)); }};
     ProgramState state;

@@ -98,6 +98,36 @@ TEST_F(MagnetTest, HandsNothingButAMagnetLinkToTheDesktop) {
     EXPECT_TRUE(window.opened().empty());
 }
 
+TEST_F(MagnetTest, ACopyPutsTheLinkOnTheClipboardAndNothingElse) {
+    serve("/found", detail_page("magnet:?xt=urn:btih:1&dn=%E5%8A%9F%E5%A4%AB"));
+    serve("/not-found", detail_page("javascript:alert(1)"));
+    const std::tuple<std::string, std::vector<Text>, Text> cases[] = {
+        {"/found", {gbk("magnet:?xt=urn:btih:1&dn=功夫")}, gbk("解析完毕，已复制磁力链接")},
+        {"/not-found", {}, gbk("解析失败，未找到磁力链接")},
+    };
+    for (const auto& [path, copied, last_status] : cases) {
+        SCOPED_TRACE(path);
+        RecordingWindow window;
+        resolve_magnet(window, Text(site_.url(path)), MagnetUse::copy);
+        EXPECT_EQ(window.copied(), copied);
+        EXPECT_TRUE(window.opened().empty());
+        ASSERT_FALSE(window.statuses().empty());
+        EXPECT_EQ(window.statuses().back(), last_status);
+    }
+}
+
+TEST_F(MagnetTest, ALinkNoProgramTookIsKeptOnTheClipboardAndSaidSo) {
+    serve("/found", detail_page("magnet:?xt=urn:btih:ABC"));
+    RecordingWindow window;
+    window.refuse_links();
+    resolve_magnet(window, Text(site_.url("/found")));
+    EXPECT_EQ(window.opened(), std::vector<Text>{"magnet:?xt=urn:btih:ABC"});
+    EXPECT_EQ(window.copied(), std::vector<Text>{"magnet:?xt=urn:btih:ABC"});
+    EXPECT_EQ(window.statuses(),
+              (std::vector<Text>{gbk("开始解析.."), gbk("开始解析..."), gbk("开始解析."),
+                                 gbk("没有程序打开磁力链接，已复制")}));
+}
+
 TEST_F(MagnetTest, ADetailPageNotReadWholeHandsNothingOver) {
     // Cut right after the end marker: the part that came holds the whole link.
     const std::string body = detail_page("magnet:?xt=urn:btih:CUT") + "<p>more</p>";

@@ -19,8 +19,8 @@
 
 // A stand-in for the main window that keeps what a person would see: the
 // statuses in the order shown, the list, the controls' texts and visibility,
-// the message boxes and every hand-off to the desktop. Thread-safe; workers
-// it starts are joined by join_workers().
+// the message boxes, every hand-off to the desktop and what went to the
+// clipboard. Thread-safe; workers it starts are joined by join_workers().
 //
 // Its window's thread is the test's: what the workflows hand to it
 // (call_later, and what follows background work) waits in a list until the
@@ -111,9 +111,19 @@ class RecordingWindow : public WindowOperations {
         opened_.push_back(address);
         events_.push_back("shell_open");
     }
-    void open_address(const Text& address) override {
+    bool open_address(const Text& address) override {
         std::lock_guard lock(mutex_);
         opened_.push_back(address);
+        return links_taken_;
+    }
+    // From now on no program takes a magnet link handed over.
+    void refuse_links() {
+        std::lock_guard lock(mutex_);
+        links_taken_ = false;
+    }
+    void set_clipboard(const Text& text) override {
+        std::lock_guard lock(mutex_);
+        copied_.push_back(text);
     }
 
     // The window's thread: makes the posted calls in the order they fall
@@ -194,6 +204,7 @@ class RecordingWindow : public WindowOperations {
     std::vector<Text> statuses() const { return locked(statuses_); }
     std::vector<Row> rows() const { return locked(rows_); }
     std::vector<Text> opened() const { return locked(opened_); }
+    std::vector<Text> copied() const { return locked(copied_); }
     std::vector<Text> messages() const { return locked(messages_); }
     // The delays asked of call_later, in order.
     std::vector<int> delays() const { return locked(delays_); }
@@ -220,6 +231,7 @@ class RecordingWindow : public WindowOperations {
     std::map<Control, bool> visible_;
     std::vector<Text> messages_;
     std::vector<Text> opened_;
+    std::vector<Text> copied_;
     std::vector<int> delays_;
     std::vector<std::string> events_;
     struct Posted {
@@ -238,5 +250,6 @@ class RecordingWindow : public WindowOperations {
     std::vector<std::pair<std::function<void()>, std::function<void()>>> held_background_;
     std::vector<std::thread> workers_;
     bool hold_workers_ = false;
+    bool links_taken_ = true;
     std::vector<std::pair<std::function<void(Text)>, Text>> held_;
 };

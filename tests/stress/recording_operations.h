@@ -56,7 +56,13 @@ class RecordingOperations final : public WindowOperations {
         });
     }
     void shell_open(const Text& address) override { window_.shell_open(address); }
-    void open_address(const Text& address) override { window_.open_address(address); }
+    // The run's window would hand magnet links to a real xdg-open: they go
+    // to the run's recording hand-off instead, and count as taken.
+    bool open_address(const Text& address) override {
+        window_.shell_open(address);
+        return true;
+    }
+    void set_clipboard(const Text& text) override { window_.set_clipboard(text); }
 
   private:
     WindowOperations& window_;

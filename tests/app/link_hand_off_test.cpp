@@ -1,0 +1,104 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The desktop's hand-off of magnet links, against a stand-in xdg-open put
+// first on PATH.
+
+#include "app/link_hand_off.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class LinkHandOffTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        qputenv("PATH", folder_.path().toLocal8Bit() + ":" + path_before_);
+    }
+    void TearDown() override { qputenv("PATH", path_before_); }
+
+    // An xdg-open that writes its argument count and its arguments, one a
+    // line, then runs `then`.
+    void install_xdg_open(const std::string& then) const {
+        QFile script(file("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\n"
+                      "folder=$(dirname \"$0\")\n"
+                      "printf '%s\\n' \"$#\" \"$@\" > \"$folder/arguments.part\"\n"
+                      "mv \"$folder/arguments.part\" \"$folder/arguments\"\n" +
+                      then + "\n")
+                         .c_str());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    [[nodiscard]] QString file(const char* name) const { return folder_.filePath(name); }
+    [[nodiscard]] QByteArray arguments() const {
+        QFile written(file("arguments"));
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
+
+  private:
+    QTemporaryDir folder_;
+    QByteArray path_before_ = qgetenv("PATH");
+};
+
+TEST_F(LinkHandOffTest, TheLinkIsTakenOnlyWhenXdgOpenSaysSo) {
+    const struct {
+        const char* name;
+        const char* then;
+        bool taken;
+    } cases[] = {
+        {"a program took it", "exit 0", true},
+        {"no program for magnet links", "echo 'no method available' >&2; exit 3", false},
+        {"xdg-open killed", "kill -KILL $$", false},
+    };
+    const QString link = QString::fromUtf8("magnet:?xt=urn:btih:ABC&dn=功夫 2");
+    for (const auto& hand_off : cases) {
+        SCOPED_TRACE(hand_off.name);
+        install_xdg_open(hand_off.then);
+        EXPECT_EQ(desktop_link_hand_off()(link), hand_off.taken);
+        EXPECT_EQ(arguments(), "1\nmagnet:?xt=urn:btih:ABC&dn=%E5%8A%9F%E5%A4%AB%202\n");
+    }
+}
+
+TEST_F(LinkHandOffTest, NoXdgOpenTakesNothing) {
+    qputenv("PATH", QDir(file("nowhere")).path().toLocal8Bit());
+    EXPECT_FALSE(desktop_link_hand_off()(QStringLiteral("magnet:?xt=urn:btih:ABC")));
+}
+
+TEST_F(LinkHandOffTest, NoShellReadsTheLink) {
+    install_xdg_open("exit 0");
+    const QString made = file("made");
+    const QString hostile = QStringLiteral("magnet:?dn=$(touch %1)`touch %1`;touch %1").arg(made);
+    EXPECT_TRUE(desktop_link_hand_off()(hostile));
+    EXPECT_EQ(arguments(),
+              QStringLiteral("1\nmagnet:?dn=$(touch%20%1)%60touch%20%1%60;touch%20%1\n")
+                  .arg(made)
+                  .toUtf8());
+    EXPECT_FALSE(QFile::exists(made));
+}
+
+TEST_F(LinkHandOffTest, AnXdgOpenStillRunningAfterThePatienceHasTakenIt) {
+    // It runs until the test lets it end (or its folder goes).
+    QFile hold(file("hold"));
+    ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
+    install_xdg_open("while [ -e \"$folder/hold\" ]; do sleep 0.05; done; exit 3");
+    EXPECT_TRUE(desktop_link_hand_off(50ms)(QStringLiteral("magnet:?xt=urn:btih:ABC")));
+    // It was started: it writes what it was given before it waits.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(file("arguments")); }));
+    EXPECT_EQ(arguments(), "1\nmagnet:?xt=urn:btih:ABC\n");
+    hold.remove();
+}
+
+}  // namespace
