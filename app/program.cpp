@@ -23,6 +23,9 @@ void release_selected_link(ProgramState& state) { state.selected_link = Text(); 
 void run_program(int argc, char** argv, ShellHandOff hand_off,
                  const WorkflowFactory& make_workflows) {
     QApplication application(argc, argv);
+    // The desktop entry's name: a Wayland compositor matches the window to
+    // its entry (icon, name, task switcher) by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.chenglan"));
     substitute_windows_fonts();
     ProgramState state;
 
