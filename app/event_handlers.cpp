@@ -17,29 +17,50 @@ EventHandlers::EventHandlers(MainWindow& window, WindowOperations& operations, P
     connect(&window, &MainWindow::search_clicked, this, [this] { search(); });
     connect(&window, &MainWindow::next_page_clicked, this, [this] { page(0); });
     connect(&window, &MainWindow::add_page_requested, this, [this] { page(1); });
-    connect(&window, &MainWindow::update_check_clicked, this, [this] { check_update(); });
+    // The hidden button's check: nothing waits for it to end.
+    connect(&window, &MainWindow::update_check_clicked, this, [this] {
+        if (workflows_.check_update) workflows_.check_update([] {});
+    });
     connect(&window, &MainWindow::list_double_clicked, this, [this] { list_double_clicked(); });
     connect(&window, &MainWindow::banner_pressed, this, [this] { banner_pressed(); });
 }
 
-void EventHandlers::window_created() { check_update(); }
-
-void EventHandlers::check_update() {
-    if (workflows_.check_update) workflows_.check_update();
+void EventHandlers::window_created(std::function<void()> done) {
+    if (workflows_.check_update) {
+        workflows_.check_update(std::move(done));
+    } else {
+        done();
+    }
 }
 
-// The search's place among the clicks is taken here, on the window's thread,
-// before its worker exists: the click made last wins however the workers are
-// scheduled.
+// A command made while another waits runs later, but with the keyword that
+// the box held at its click, as a person who typed on meanwhile expects.
+Text EventHandlers::keyword() { return operations_.get_text(Control::编辑框1); }
+
+// The search's place among the clicks is taken when its turn comes, on the
+// window's thread, before its worker exists: the click made last wins
+// however the workers are scheduled. Nothing waits for the search itself.
 void EventHandlers::search() {
-    if (!workflows_.begin_search) return;
-    operations_.start_worker([run = workflows_.begin_search()](const Text&) { run(); });
+    commands_.submit([this, keyword = keyword()](const std::function<void()>& done) {
+        if (workflows_.begin_search) {
+            operations_.start_worker(
+                [run = workflows_.begin_search(keyword)](const Text&) { run(); });
+        }
+        done();
+    });
 }
 
-// The page is raised first and the raised value is the one loaded.
+// The page is raised when the command's turn comes, and the raised value is
+// the one loaded; the commands after it wait for its rows.
 void EventHandlers::page(int append) {
-    const int raised = ++state_.current_page;
-    if (workflows_.load_page) workflows_.load_page(raised, append);
+    commands_.submit([this, append, keyword = keyword()](std::function<void()> done) {
+        const int raised = ++state_.current_page;
+        if (!workflows_.load_page) {
+            done();
+            return;
+        }
+        workflows_.load_page(raised, append, keyword, std::move(done));
+    });
 }
 
 void EventHandlers::list_double_clicked() {

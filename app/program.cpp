@@ -30,8 +30,9 @@ void run_program(int argc, char** argv, ShellHandOff hand_off,
     QtWindowOperations operations(window, std::move(hand_off));
     EventHandlers handlers(window, operations, state, make_workflows(operations, state));
 
-    handlers.window_created();
-    window.show_centred();
+    // The loop runs from here on; the window shows once the update check has
+    // ended, and the loop goes on until the window closes.
+    handlers.window_created([&window] { window.show_centred(); });
     application.exec();
 
     release_selected_link(state);

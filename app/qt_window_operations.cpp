@@ -4,16 +4,12 @@
 #include "app/qt_window_operations.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
-#include <chrono>
+#include <memory>
 #include <system_error>
-#include <thread>
 
 #include "app/free_memory.h"
 #include "app/main_window.h"
@@ -42,24 +38,6 @@ void set_text_of(QWidget& widget, const QString& text) {
         button->setText(text);
     } else {
         widget.setWindowTitle(text);
-    }
-}
-
-// Window's thread: runs the thread's event loop until more than
-// `milliseconds` have passed, or until the application is leaving its loops.
-void handle_events_for(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() <= milliseconds) {
-        QEventLoop loop;
-        bool timed_out = false;
-        QTimer::singleShot(static_cast<int>(milliseconds - clock.elapsed() + 1), Qt::PreciseTimer,
-                           &loop, [&] {
-                               timed_out = true;
-                               loop.quit();
-                           });
-        loop.exec();
-        if (!timed_out) return;
     }
 }
 
@@ -122,26 +100,23 @@ void QtWindowOperations::message_box(const Text& text) {
         // No owner window; modal for the whole application.
         QMessageBox box(QMessageBox::NoIcon, ui_text("信息："), to_qstring(text), QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
+        // At start-up the box is the only window on the screen: closing it
+        // must not end the program, whose window is yet to show.
+        box.setAttribute(Qt::WA_QuitOnClose, false);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     });
 }
 
-void QtWindowOperations::wait_with_events(int milliseconds) {
-    if (milliseconds <= 0) return;
-    if (window_thread_.is_current()) {
-        handle_events_for(milliseconds);
-        return;
-    }
-    // A worker has no window and no event loop, hence no events of its own.
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds) +
-                                std::chrono::milliseconds(1));
-}
-
 void QtWindowOperations::start_worker(std::function<void(Text)> workflow, Text argument) {
     try {
         start_thread_([workflow = std::move(workflow), argument = std::move(argument)]() mutable {
-            workflow(std::move(argument));
+            try {
+                workflow(std::move(argument));
+            } catch (...) {
+                // Each workflow shows its own failure; what still escapes it
+                // must not end the process from this thread.
+            }
             // The end of a run: what a big page took while it was read and
             // matched is free now, on this worker's thread.
             give_back_free_memory();
@@ -156,30 +131,35 @@ void QtWindowOperations::start_worker(std::function<void(Text)> workflow, Text a
 void QtWindowOperations::run_exclusive(const std::function<void()>& steps) {
     // A block of steps is a batch of its own: the view hears of its rows as
     // soon as it ends instead of when the next batch falls due.
-    window_thread_.run_exclusive([&] {
+    window_thread_.call([&] {
         steps();
         window_.results().show_pending_rows();
     });
 }
 
-bool QtWindowOperations::run_blocking(std::function<void()> work) {
-    if (!window_thread_.is_current()) {
-        work();
-        return true;
-    }
-    return window_thread_.run_blocking(std::move(work), start_thread_);
+void QtWindowOperations::call_later(int milliseconds, std::function<void()> call) {
+    window_thread_.post(std::move(call), milliseconds);
 }
 
-bool QtWindowOperations::wait_blocking(const WhenDone& when_done) {
-    if (!window_thread_.is_current()) {
-        wait_here(when_done);
-        return true;
+void QtWindowOperations::run_in_background(std::function<void()> work, std::function<void()> then) {
+    // Shared by the two ways `then` may go to the window's thread.
+    auto finish = std::make_shared<std::function<void()>>(std::move(then));
+    try {
+        start_thread_([this, work = std::move(work), finish] {
+            try {
+                work();
+            } catch (...) {
+                // `then` learns of the failure from what the work left
+                // undone; let out of here it would end the process.
+            }
+            // What a big page took while it was read and matched is free now.
+            give_back_free_memory();
+            window_thread_.post(std::move(*finish));
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the run ends as one whose work failed.
+        window_thread_.post(std::move(*finish));
     }
-    // The work has a thread already: instead of starting one, the blocking
-    // run hands its ending to the work, which makes it on its own thread.
-    return window_thread_.run_blocking(
-        [] {},
-        [&when_done](std::function<void()> end_of_run) { when_done(std::move(end_of_run)); });
 }
 
 void QtWindowOperations::shell_open(const Text& address) {

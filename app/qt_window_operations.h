@@ -11,12 +11,12 @@ class MainWindow;
 
 // The window operations over the Qt main window. Any thread may call them:
 // each is carried out on the window's thread (see WindowThread), except
-// start_worker, which only starts a thread, and a worker's wait_with_events
-// and run_blocking, which run on the worker itself.
+// start_worker and run_in_background, which only start a thread, and
+// call_later, which only posts the call.
 class QtWindowOperations final : public WindowOperations {
   public:
-    // Must be constructed on the window's thread. Workers and the work of
-    // run_blocking get their threads from `start_thread`.
+    // Must be constructed on the window's thread. Workers and background
+    // work get their threads from `start_thread`.
     QtWindowOperations(MainWindow& window, ShellHandOff hand_off,
                        ThreadStarter start_thread = start_detached_thread);
     QtWindowOperations(const QtWindowOperations&) = delete;
@@ -34,17 +34,13 @@ class QtWindowOperations final : public WindowOperations {
     [[nodiscard]] int list_selected_row() override;
 
     void message_box(const Text& text) override;
-    void wait_with_events(int milliseconds) override;
     void start_worker(std::function<void(Text)> workflow, Text argument = {}) override;
     void run_exclusive(const std::function<void()>& steps) override;
-    [[nodiscard]] bool run_blocking(std::function<void()> work) override;
-    [[nodiscard]] bool wait_blocking(const WhenDone& when_done) override;
+    void call_later(int milliseconds, std::function<void()> call) override;
+    void run_in_background(std::function<void()> work, std::function<void()> then) override;
 
     void shell_open(const Text& address) override;
     void open_address(const Text& address) override;
-
-    // How many workers' operations wait for the window's thread.
-    [[nodiscard]] std::size_t waiting_calls() { return window_thread_.waiting_calls(); }
 
   private:
     MainWindow& window_;

@@ -63,9 +63,10 @@ Qt::ItemFlags ResultModel::flags(const QModelIndex& index) const {
 void ResultModel::clear() {
     beginResetModel();
     batch_timer_.stop();
-    // Not clear(), which would keep the room of the longest list ever shown
-    // for the rest of the program's life.
-    rows_ = {};
+    // Not clear() nor assigning {}, which both keep the room of the longest
+    // list ever shown for the rest of the program's life: the swap hands it
+    // to a temporary that frees it.
+    decltype(rows_)().swap(rows_);
     shown_ = 0;
     endResetModel();
 }

@@ -101,7 +101,7 @@ struct Fixture {
         operations.set_text(Control::编辑框1, Text(keyword));
         QEventLoop loop;
         waiting = &loop;
-        operations.start_worker([this](const Text&) { search_now(*search); });
+        operations.start_worker([this](const Text&) { search_now(*search, operations); });
         QTimer::singleShot(give_up_milliseconds, &loop, [&] { loop.exit(1); });
         const bool in_time = loop.exec() == 0;
         waiting = nullptr;

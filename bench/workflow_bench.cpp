@@ -93,7 +93,7 @@ void BM_SearchClickToLastRowShown(benchmark::State& state) {
         // meets a window with nothing left to do.
         QApplication::processEvents();
         state.ResumeTiming();
-        std::thread worker([&] { search_now(*f.search); });
+        std::thread worker([&] { search_now(*f.search, f.operations); });
         const bool shown = f.run_events_until_rows_shown(result_count, 10000);
         // The program never waits for a worker to end; this does only to
         // clean up.

@@ -5,9 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
+#include <functional>
 
-#include "search/result_pages.h"
 #include "text/text.h"
 
 class WindowOperations;
@@ -18,7 +17,7 @@ struct ProgramState;
 using SearchTicket = std::uint64_t;
 
 // The keyword search and the paging commands over the search site at `root`.
-// Both read the keyword box anew on every run.
+// Each run is given the keyword that the box held when its command was made.
 class ResultSearch {
   public:
     ResultSearch(WindowOperations& window, ProgramState& state, Text root);
@@ -36,17 +35,17 @@ class ResultSearch {
     // so the list ends holding the rows of the search clicked last, never a
     // mix of two. A page that could not be read whole changes nothing but the
     // status.
-    void search(SearchTicket ticket);
+    void search(SearchTicket ticket, const Text& keyword);
 
-    // Runs on the window's thread after a paging command has raised
-    // current_page to `page`. `append` of exactly 1 keeps the rows there. A
-    // page that could not be read whole leaves the list and current_page as
-    // they were.
-    void load_page(int page, int append);
+    // Window's thread, after a paging command has raised current_page to
+    // `page`; returns at once. The page is fetched and matched on a thread of
+    // its own; once it is in, the window's thread shows its rows (`append` of
+    // exactly 1 keeps the rows there), calls `rows_in`, and a second later
+    // shows the page label. A page that could not be read whole leaves the
+    // list and current_page as they were, and `rows_in` follows its status.
+    void load_page(int page, int append, const Text& keyword, std::function<void()> rows_in);
 
   private:
-    void show_rows(const std::vector<ResultRow>& rows);
-
     WindowOperations& window_;
     ProgramState& state_;
     const Text root_;

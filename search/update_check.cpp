@@ -3,6 +3,7 @@
 
 #include "search/update_check.h"
 
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -11,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "search/addresses.h"
 #include "search/texts.h"
 #include "search/window_operations.h"
 #include "text/between.h"
 #include "text/codepage.h"
-#include "text/text_ops.h"
 #include "web/fetch_bytes.h"
 
 // Shared by the reading's own thread, which finishes it, and the window's
@@ -64,21 +65,78 @@ Text between_markers(const BytesPage& notice, const Text& start, const Text& end
     return text_between(utf8_bytes_to_gbk(notice.body), start, end);
 }
 
-// One reading of the notice page. The window takes no input until it is in,
-// but goes on painting.
-BytesPage read_notice(WindowOperations& window, const Text& notice_address) {
-    return window.run_blocking_for_result(
-        [notice_address] { return fetch_bytes_page(notice_address); });
+using NoticeTaker = std::function<void(const BytesPage& notice)>;
+
+// Hands a reading's page to its taker once, on the window's thread: the page
+// when it comes in time, an unread one when the limit comes first. Touched
+// on the window's thread only.
+class ReadingOutcome {
+  public:
+    explicit ReadingOutcome(NoticeTaker take) : take_(std::move(take)) {}
+
+    void give(const BytesPage& notice) {
+        if (!take_) return;
+        // Let go before the call: the taker may start the next reading.
+        const NoticeTaker take = std::exchange(take_, nullptr);
+        take(notice);
+    }
+
+    // The limit runs out: whatever the reading brings later is not taken.
+    void give_up() { give(BytesPage{}); }
+
+  private:
+    NoticeTaker take_;
+};
+
+void limit_reading(WindowOperations& window, const std::shared_ptr<ReadingOutcome>& outcome) {
+    window.call_later(notice_reading_limit_ms, [outcome] { outcome->give_up(); });
 }
 
-// The first reading: the one begun ahead when there is one, waited for on
-// the thread that reads it.
-BytesPage first_reading(WindowOperations& window, const Text& notice_address,
-                        const std::shared_ptr<NoticeReading>& ahead) {
-    if (!ahead) return read_notice(window, notice_address);
-    const bool done = window.wait_blocking(
-        [ahead](std::function<void()> call) { ahead->call_when_done(std::move(call)); });
-    return done ? ahead->taken_page() : BytesPage{};
+// One reading of the notice page, on a thread of its own.
+void read_notice(WindowOperations& window, const Text& notice_address, NoticeTaker take) {
+    const auto outcome = std::make_shared<ReadingOutcome>(std::move(take));
+    window.in_background([notice_address] { return fetch_bytes_page(notice_address); },
+                         [outcome](const std::optional<BytesPage>& notice) {
+                             outcome->give(notice.value_or(BytesPage{}));
+                         });
+    limit_reading(window, outcome);
+}
+
+// The first reading: the one begun ahead when there is one.
+void first_reading(WindowOperations& window, const Text& notice_address,
+                   const std::shared_ptr<NoticeReading>& ahead, NoticeTaker take) {
+    if (!ahead) {
+        read_notice(window, notice_address, std::move(take));
+        return;
+    }
+    const auto outcome = std::make_shared<ReadingOutcome>(std::move(take));
+    // Made on the reading's thread, or here when the page is in already.
+    ahead->call_when_done([&window, ahead, outcome] {
+        window.call_later(0, [ahead, outcome] { outcome->give(ahead->taken_page()); });
+    });
+    limit_reading(window, outcome);
+}
+
+// The second half of the check, once the new version has been announced:
+// the download address comes from a second reading of the page, as the row
+// shows it. A second reading that fails leaves the row as it is.
+void show_download_address(WindowOperations& window, const BytesPage& again) {
+    if (again.outcome != FetchOutcome::answered) return;
+    const WorkflowTexts& texts = workflow_texts();
+    const Text download = between_markers(again, texts.version_end, texts.address_end);
+    window.set_text(Control::编辑框2, download);
+    const Text shown = window.get_text(Control::编辑框2);
+    if (addresses::is_web_address(shown.view())) window.shell_open(shown);
+}
+
+// Runs `steps`, which end the check one way or another; what they throw
+// (out of memory, say) ends it too, in silence, as a failed reading does.
+void ending_check(const std::function<void()>& done, const std::function<void()>& steps) {
+    try {
+        steps();
+    } catch (const std::exception&) {
+        done();
+    }
 }
 
 }  // namespace
@@ -88,7 +146,15 @@ std::shared_ptr<NoticeReading> read_notice_ahead(const Text& notice_address) {
     try {
         // Detached: a program that ends before the page is in does not wait.
         std::thread([ahead, notice_address] {
-            ahead->finish(fetch_bytes_page(notice_address));
+            // What the reading throws makes it an unread page; let out of the
+            // thread's function it would end the process.
+            BytesPage page;
+            try {
+                page = fetch_bytes_page(notice_address);
+            } catch (const std::exception&) {
+                page = BytesPage{};
+            }
+            ahead->finish(std::move(page));
         }).detach();
     } catch (const std::system_error&) {
         return nullptr;
@@ -96,29 +162,32 @@ std::shared_ptr<NoticeReading> read_notice_ahead(const Text& notice_address) {
     return ahead;
 }
 
-bool is_web_address(const Text& address) {
-    return starts_with_ignoring_case(address, "http://") ||
-           starts_with_ignoring_case(address, "https://");
-}
-
-void check_update(WindowOperations& window, const Text& notice_address,
+void check_update(WindowOperations& window, const Text& notice_address, std::function<void()> done,
                   const std::shared_ptr<NoticeReading>& ahead) {
-    const WorkflowTexts& texts = workflow_texts();
-    const BytesPage notice = first_reading(window, notice_address, ahead);
-    const Text version = between_markers(notice, texts.version_start, texts.version_end);
-    // No version at all means the notice could not be read, not that a new
-    // version exists.
-    if (version.empty() || version == texts.own_version) return;
-
-    window.message_box(texts.new_version_message);
-    window.set_visible(Control::编辑框2, true);
-    window.set_visible(Control::标签1, true);
-    // The address comes from a second reading of the page, as the row shows
-    // it. A second reading that fails leaves the row as it is.
-    const BytesPage again = read_notice(window, notice_address);
-    if (again.outcome != FetchOutcome::answered) return;
-    const Text download = between_markers(again, texts.version_end, texts.address_end);
-    window.set_text(Control::编辑框2, download);
-    const Text shown = window.get_text(Control::编辑框2);
-    if (is_web_address(shown)) window.shell_open(shown);
+    ending_check(done, [&] {
+        first_reading(window, notice_address, ahead,
+                      [&window, notice_address, done](const BytesPage& notice) {
+                          ending_check(done, [&] {
+                              const WorkflowTexts& texts = workflow_texts();
+                              const Text version =
+                                  between_markers(notice, texts.version_start, texts.version_end);
+                              // No version at all means the notice could not be read, not
+                              // that a new version exists.
+                              if (version.empty() || version == texts.own_version) {
+                                  done();
+                                  return;
+                              }
+                              window.message_box(texts.new_version_message);
+                              window.set_visible(Control::编辑框2, true);
+                              window.set_visible(Control::标签1, true);
+                              read_notice(window, notice_address,
+                                          [&window, done](const BytesPage& again) {
+                                              ending_check(done, [&] {
+                                                  show_download_address(window, again);
+                                                  done();
+                                              });
+                                          });
+                          });
+                      });
+    });
 }

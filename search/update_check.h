@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "text/text.h"
@@ -18,14 +19,18 @@ struct NoticeReading;
 // thread could be had.
 [[nodiscard]] std::shared_ptr<NoticeReading> read_notice_ahead(const Text& notice_address);
 
-// Runs on the window's thread, before the window is shown: reads the notice
-// page and, when it names a version other than ours, says so, shows the
-// download-address row and opens the address. A notice that cannot be read
-// whole, on either reading, counts as unknown: nothing more is shown or
-// opened. `ahead`, when not null, is the first reading, begun earlier by
-// read_notice_ahead for the same address.
-void check_update(WindowOperations& window, const Text& notice_address,
-                  const std::shared_ptr<NoticeReading>& ahead = nullptr);
+// The longest that one reading of the notice page holds the check back: a
+// notice site that takes the connection and never answers keeps the window
+// off the screen no longer than this. A reading that takes longer counts as
+// unread, and the transfer finishes on its own.
+inline constexpr int notice_reading_limit_ms = 3000;
 
-// Whether `address` begins with "http://" or "https://", letters in any case.
-[[nodiscard]] bool is_web_address(const Text& address);
+// Window's thread, before the window is shown; returns at once. Reads the
+// notice page off the window's thread and, when it names a version other
+// than ours, says so, shows the download-address row and opens the address.
+// A notice that cannot be read whole, on either reading, counts as unknown:
+// nothing more is shown or opened. `done` follows on the window's thread
+// once the check has ended, however it ended. `ahead`, when not null, is the
+// first reading, begun earlier by read_notice_ahead for the same address.
+void check_update(WindowOperations& window, const Text& notice_address, std::function<void()> done,
+                  const std::shared_ptr<NoticeReading>& ahead = nullptr);

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "text/text.h"
@@ -50,10 +50,9 @@ class WindowOperations {
     [[nodiscard]] virtual int list_selected_row() = 0;
 
     // Title "信息：", one OK button, no icon, modal; returns when it is closed.
+    // The box runs a loop of its own meanwhile: the one wait a window's
+    // thread does.
     virtual void message_box(const Text& text) = 0;
-    // Handles the calling thread's events until more than `milliseconds` have
-    // passed; 0 or less returns at once.
-    virtual void wait_with_events(int milliseconds) = 0;
     // Starts a detached thread that runs `workflow` with `argument`, which the
     // thread then owns; returns at once.
     virtual void start_worker(std::function<void(Text)> workflow, Text argument = {}) = 0;
@@ -62,51 +61,41 @@ class WindowOperations {
     // inside `steps` take effect at once. This is how a run changes the list
     // as one step that no other run can interleave with.
     virtual void run_exclusive(const std::function<void()>& steps) = 0;
-    // Runs `work`, which must not use the window, and returns true once it is
-    // done. On the window's thread the work goes to a thread of its own while
-    // the window goes on painting and answering the desktop, yet takes no
-    // input (input waits, in order, until after the call) and carries out no
-    // other thread's operation: to the user and to workers the window's thread
-    // is busy with `work` as if it ran it itself, only it does not look hung.
-    // On any other thread `work` simply runs there.
-    //
-    // When the program ends while `work` runs, this returns false at once and
-    // `work` finishes on its own; `work` therefore owns whatever it uses.
-    [[nodiscard]] virtual bool run_blocking(std::function<void()> work) = 0;
 
-    // Work already under way on a thread of its own, asked to make `call`
-    // once it is done: from its own thread then, or at once when it is done
-    // already. It makes the call once.
-    using WhenDone = std::function<void(std::function<void()> call)>;
-    // run_blocking for work that needs no thread of its own since it has one:
-    // waits as run_blocking does until the work makes the call that
-    // `when_done` hands it. The same early return when the program ends.
-    [[nodiscard]] virtual bool wait_blocking(const WhenDone& when_done) = 0;
+    // Any thread: has the window's thread make `call` from its event loop
+    // once `milliseconds` have passed (0 or less: as soon as the loop gets to
+    // it), and returns at once. The window's thread never waits: what comes
+    // after a wait is a call made later.
+    virtual void call_later(int milliseconds, std::function<void()> call) = 0;
+    // Window's thread: runs `work` on a thread of its own and returns at
+    // once; `then` follows on the window's thread once `work` is done. When
+    // no thread can be had, `work` never runs and `then` follows all the
+    // same. Both must own what they use: capture by value.
+    virtual void run_in_background(std::function<void()> work, std::function<void()> then) = 0;
 
-    // What `work()` gives, had through run_blocking; the result type's default
-    // value when the program ended first. `work` must own what it uses:
-    // capture by value.
-    template <class Work>
-    [[nodiscard]] auto run_blocking_for_result(Work work) -> std::invoke_result_t<Work&> {
+    // run_in_background for work that gives a value: `then` gets it, or
+    // std::nullopt when the work threw or never ran, so a run that could
+    // not be done still ends, with its failure, on the window's thread.
+    template <class Work, class Then>
+    void in_background(Work work, Then then) {
         using Result = std::invoke_result_t<Work&>;
-        // Shared with the work, which may outlive this call.
-        const auto result = std::make_shared<Result>();
-        const bool done =
-            run_blocking([work = std::move(work), result]() mutable { *result = work(); });
-        return done ? std::move(*result) : Result{};
+        // Written by the work's thread before `then` is handed to the
+        // window's thread, which alone reads it afterwards.
+        auto result = std::make_shared<std::optional<Result>>();
+        run_in_background(
+            [work = std::move(work), result]() mutable {
+                try {
+                    *result = work();
+                } catch (...) {
+                    // The empty result carries the failure to `then`; let
+                    // out of the thread's function it would end the process.
+                }
+            },
+            [then = std::move(then), result]() mutable { then(std::move(*result)); });
     }
 
     // Hands an address to the desktop's handler for it; the result is not
     // looked at. `open_address` is the hand-off for magnet links.
     virtual void shell_open(const Text& address) = 0;
     virtual void open_address(const Text& address) = 0;
-
-  protected:
-    // wait_blocking off the window's thread: the calling thread simply waits.
-    static void wait_here(const WhenDone& when_done) {
-        std::promise<void> done;
-        std::future<void> called = done.get_future();
-        when_done([&done] { done.set_value(); });
-        called.wait();
-    }
 };

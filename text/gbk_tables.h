@@ -8,8 +8,8 @@
 
 // Table-driven GBK conversions for the texts that pages are made of: ASCII,
 // well-formed GBK pairs, well-formed UTF-8 of the Basic Multilingual Plane.
-// The tables are read off the ICU converter itself, one character at a time
-// (gbk_table_reading.h), so every result equals ICU's. Each function gives
+// The tables are read off the ICU converter itself, a row of characters per
+// call (gbk_table_reading.h), so every result equals ICU's. Each function gives
 // false, with `out` in an unspecified state, when the input holds anything
 // else (a broken pair, a lone 0x80 or 0xFF, malformed UTF-8, a supplementary
 // character, a lone surrogate); the caller then converts the whole text with

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "fuzz/support/fuzz_input.h"
+#include "search/addresses.h"
 #include "search/texts.h"
-#include "search/update_check.h"
 #include "text/between.h"
 #include "text/codepage.h"
 
@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_require(
         download.empty() || contains(notice, texts.version_end + download + texts.address_end),
         "the address stands between its markers");
-    (void)is_web_address(download);
+    (void)addresses::is_web_address(download.view());
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "app/result_model.h"
@@ -77,8 +79,10 @@ const PagingCase paging_cases[] = {
 TEST_F(EventHandlersTest, PagingRaisesTheCurrentPageFirstAndLoadsTheRaisedPage) {
     std::vector<LoadPageCall> calls;
     Workflows workflows;
-    workflows.load_page = [&](int page, int append) {
+    workflows.load_page = [&](int page, int append, const Text&,
+                              const std::function<void()>& rows_in) {
         calls.push_back({page, append, state.current_page.load()});
+        rows_in();
     };
     wire(std::move(workflows));
     for (const PagingCase& paging : paging_cases) {
@@ -100,6 +104,55 @@ TEST_F(EventHandlersTest, PagingRaisesTheCurrentPageFirstAndLoadsTheRaisedPage) 
     }
 }
 
+// While a paging run waits for its page, the commands that change the list
+// or the page wait for its rows, in the order made; everything else is taken
+// at once.
+TEST_F(EventHandlersTest, CommandsWaitInOrderForAPagesRowsWhileTheRestIsTakenAtOnce) {
+    std::vector<std::string> runs;
+    std::vector<std::function<void()>> rows_in;
+    std::atomic<int> resolutions{0};
+    Workflows workflows;
+    workflows.load_page = [&](int page, int append, const Text& keyword,
+                              std::function<void()> done) {
+        runs.push_back("page " + std::to_string(page) + (append == 1 ? " appended " : " ") +
+                       keyword.str());
+        rows_in.push_back(std::move(done));
+    };
+    workflows.begin_search = [&](const Text& keyword) {
+        runs.push_back("search " + keyword.str());
+        return [] {};
+    };
+    workflows.resolve_magnet = [&](const Text&) { ++resolutions; };
+    wire(std::move(workflows));
+    add_rows({"http://search.chenglan.example/d/1.html"});
+
+    auto* keyword = find<QLineEdit>(u"编辑框1");
+    keyword->setText(QStringLiteral("k1"));
+    QTest::mouseClick(find(u"按钮3"), Qt::LeftButton);
+    QTest::mouseClick(find(u"按钮1"), Qt::LeftButton);
+    keyword->setText(QStringLiteral("k2"));
+    QTest::mouseClick(find(u"按钮2"), Qt::LeftButton);
+    QTest::mousePress(find(u"透明标签2"), Qt::LeftButton);
+    // Typed after the clicks: the waiting commands keep the keyword of
+    // their click.
+    keyword->clear();
+    QTest::keyClicks(keyword, QStringLiteral("abc"));
+    double_click_row(0);
+    EXPECT_EQ(runs, std::vector<std::string>{"page 1 k1"});
+    EXPECT_EQ(state.current_page.load(), 1);
+    EXPECT_EQ(keyword->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(process_events_until([&] { return resolutions.load() == 1; }));
+
+    rows_in.at(0)();
+    EXPECT_EQ(runs, (std::vector<std::string>{"page 1 k1", "search k1", "page 2 appended k2"}));
+    rows_in.at(1)();
+    EXPECT_EQ(runs.back(), "page 3 appended k2");
+    rows_in.at(2)();
+    QTest::mouseClick(find(u"按钮1"), Qt::LeftButton);
+    EXPECT_EQ(runs.back(), "search abc");
+    EXPECT_EQ(state.current_page.load(), 3);
+}
+
 TEST_F(EventHandlersTest, PagingWithoutAnEntryPointStillRaisesThePage) {
     wire({});
     QTest::mouseClick(find(u"按钮3"), Qt::LeftButton);
@@ -112,7 +165,7 @@ TEST_F(EventHandlersTest, EachSearchClickStartsItsOwnWorker) {
     std::vector<std::thread::id> threads;
     int ended = 0;
     Workflows workflows;
-    workflows.begin_search = [&] {
+    workflows.begin_search = [&](const Text&) {
         return [&] {
             std::unique_lock lock(mutex);
             threads.push_back(std::this_thread::get_id());
@@ -213,15 +266,24 @@ TEST_F(EventHandlersTest, BannerOpensTheFileSharePageThenTheSecondSite) {
 
 TEST_F(EventHandlersTest, UpdateCheckRunsOnCreationBeforeTheWindowShowsAndOnTheHiddenButton) {
     std::vector<bool> shown_during_check;
+    std::vector<std::function<void()>> check_done;
     Workflows workflows;
-    workflows.check_update = [&] { shown_during_check.push_back(window.isVisible()); };
+    workflows.check_update = [&](std::function<void()> done) {
+        shown_during_check.push_back(window.isVisible());
+        check_done.push_back(std::move(done));
+    };
     handlers = std::make_unique<EventHandlers>(window, operations, state, std::move(workflows));
-    handlers->window_created();
+    bool created_done = false;
+    handlers->window_created([&] { created_done = true; });
     EXPECT_EQ(shown_during_check, std::vector<bool>{false});
+    EXPECT_FALSE(created_done);
+    check_done.at(0)();
+    EXPECT_TRUE(created_done);
 
     window.show_centred();
     find<QPushButton>(u"按钮4")->click();
     EXPECT_EQ(shown_during_check, (std::vector<bool>{false, true}));
+    check_done.at(1)();
 }
 
 }  // namespace

@@ -4,15 +4,13 @@
 // The program's real run with workers that keep calling into the window, and
 // a window that closes under them. Started by the shut-down test.
 //
-//   shut_down_probe [--during-wait | --during-fetch | --escape-during-fetch]
+//   shut_down_probe [--during-fetch | --escape-during-fetch]
 //
-// The window is closed as a person closes it: a close request queued as the
-// window system queues one (the close box, Alt+F4), or Esc. --during-wait
-// closes it while a paging run is inside its wait with events; --during-fetch
-// while a paging run's minute-long fetch holds the window's thread, and
-// --escape-during-fetch closes it there with Esc. Prints the number of window
-// operations the workers had had carried out when it closed, and for a fetch
-// how the fetch stood when the run went on.
+// The window is closed as a person closes it: a close request as the close
+// box or Alt+F4 sends it, or Esc. --during-fetch closes it while a paging
+// run's minute-long fetch is under way, and --escape-during-fetch closes it
+// there with Esc. Prints the number of window operations the workers had had
+// carried out when it closed, and "fetch begun" once a fetch is under way.
 
 #include <QApplication>
 #include <QMetaObject>
@@ -74,9 +72,11 @@ void start_busy_workers(WindowOperations& window, const std::function<void()>& s
 void close_window(std::string_view mode) {
     std::printf("calls %d\n", calls_carried_out.load());
     std::fflush(stdout);
-    const bool queued = mode == "--escape-during-fetch" ? queue_key(*main_window(), Qt::Key_Escape)
-                                                        : queue_close_request(*main_window());
-    if (!queued) std::_Exit(2);
+    if (mode == "--escape-during-fetch") {
+        queue_key(*main_window(), Qt::Key_Escape);
+    } else if (!queue_close_request(*main_window())) {
+        std::_Exit(2);
+    }
 }
 
 // Window's thread: the workers go on for a while before the window closes.
@@ -95,27 +95,30 @@ void start_closing(std::string_view mode) {
 
 }  // namespace
 
-// A paging run whose fetch holds the window's thread for a minute, as a site
-// that drips does. Prints whether the fetch was over when the run went on.
+// A paging run whose fetch takes a minute, as a site that drips does.
 void fetch_for_a_minute(WindowOperations& window) {
-    const bool done =
-        window.run_blocking([] { std::this_thread::sleep_for(std::chrono::minutes(1)); });
-    std::printf("fetch %s\n", done ? "done" : "left running");
-    std::fflush(stdout);
+    window.run_in_background(
+        [] {
+            std::printf("fetch begun\n");
+            std::fflush(stdout);
+            std::this_thread::sleep_for(std::chrono::minutes(1));
+        },
+        [] {});
 }
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc == 2 ? argv[1] : "";
     run_program(argc, argv, {}, [mode](WindowOperations& window, ProgramState&) {
         Workflows workflows;
-        workflows.check_update = [&window, mode] {
+        workflows.check_update = [&window, mode](const std::function<void()>& done) {
             QTimer::singleShot(50, [&window, mode] {
                 start_busy_workers(window, [mode] { start_closing(mode); });
             });
+            done();
         };
-        workflows.load_page = [&window, mode](int, int) {
+        // The page never comes in: its rows are never said to be in.
+        workflows.load_page = [&window, mode](int, int, const Text&, const std::function<void()>&) {
             if (mode.ends_with("during-fetch")) fetch_for_a_minute(window);
-            window.wait_with_events(60'000);
         };
         return workflows;
     });

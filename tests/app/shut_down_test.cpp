@@ -21,13 +21,12 @@ struct ShutDownCase {
 TEST(ShutDown, EndsWithExitCodeZeroWhileWorkersAreInWindowOperations) {
     const ShutDownCase cases[] = {
         {"closed from the loop", {}},
-        {"closed inside a wait with events", {QStringLiteral("--during-wait")}},
-        {"closed while a fetch holds the window's thread",
+        {"closed while a paging fetch is under way",
          {QStringLiteral("--during-fetch")},
-         "fetch left running"},
-        {"Esc while a fetch holds the window's thread",
+         "fetch begun"},
+        {"Esc while a paging fetch is under way",
          {QStringLiteral("--escape-during-fetch")},
-         "fetch left running"},
+         "fetch begun"},
     };
     for (const ShutDownCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -37,8 +36,8 @@ TEST(ShutDown, EndsWithExitCodeZeroWhileWorkersAreInWindowOperations) {
         probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(SHUT_DOWN_PROBE), test.arguments);
         ASSERT_TRUE(probe.waitForStarted());
-        // Only a hang reaches this limit; the wait in the second case or the
-        // fetch in the last two alone would take a minute.
+        // Only a hang reaches this limit; the fetch in the last two cases
+        // alone would take a minute.
         const bool ended = probe.waitForFinished(30'000);
         if (!ended) probe.kill();
         ASSERT_TRUE(ended);

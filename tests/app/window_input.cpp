@@ -3,41 +3,27 @@
 
 #include "window_input.h"
 
-#include <qpa/qwindowsysteminterface.h>
-
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
-namespace {
-
-using Queued = QWindowSystemInterface::AsynchronousDelivery;
-
-}  // namespace
-
-bool queue_click(QWidget& widget) {
-    QWidget* top = widget.window();
-    QWindow* handle = top->windowHandle();
-    if (handle == nullptr) return false;
-    const QPointF local = widget.mapTo(top, widget.rect().center());
-    const QPointF global = top->mapToGlobal(local);
-    QWindowSystemInterface::handleMouseEvent<Queued>(handle, local, global, Qt::LeftButton,
-                                                     Qt::LeftButton, QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<Queued>(handle, local, global, Qt::NoButton,
-                                                     Qt::LeftButton, QEvent::MouseButtonRelease);
-    return true;
+void queue_click(QWidget& widget) {
+    QMetaObject::invokeMethod(
+        &widget, [&widget] { QTest::mouseClick(&widget, Qt::LeftButton); }, Qt::QueuedConnection);
 }
 
 bool queue_close_request(QWidget& window) {
     QWindow* handle = window.window()->windowHandle();
     if (handle == nullptr) return false;
-    QWindowSystemInterface::handleCloseEvent<Queued>(handle);
+    // A close event to the platform window is what its close box sends.
+    QCoreApplication::postEvent(handle, new QCloseEvent());
     return true;
 }
 
-bool queue_key(QWidget& window, Qt::Key key) {
-    QWindow* handle = window.window()->windowHandle();
-    if (handle == nullptr) return false;
-    QWindowSystemInterface::handleKeyEvent<Queued>(handle, QEvent::KeyPress, key, Qt::NoModifier);
-    QWindowSystemInterface::handleKeyEvent<Queued>(handle, QEvent::KeyRelease, key, Qt::NoModifier);
-    return true;
+void queue_key(QWidget& window, Qt::Key key) {
+    QMetaObject::invokeMethod(
+        &window, [&window, key] { QTest::keyClick(&window, key); }, Qt::QueuedConnection);
 }

@@ -7,17 +7,19 @@
 
 class QWidget;
 
-// A left click in the middle of `widget` as the window system delivers one:
-// queued with the window system's other events and handled, in order, by the
-// next loop on the window's thread that takes user input. (QTest's clicks are
-// handled on the spot, which no real click is.) False when the widget's
-// window has not been shown yet. Window's thread.
-[[nodiscard]] bool queue_click(QWidget& widget);
+// Input as a person gives it: posted to the window's thread and delivered,
+// in order with the window's other events, when its loop gets to it (QTest's
+// own clicks are handled on the spot, which no real click is). Each is
+// delivered through the window system's way in, so shortcuts and the close
+// handling see it as they see real input. Any thread; `widget` must outlive
+// the delivery.
 
-// What the window system sends for the close box, Alt+F4 or the system menu,
-// queued the same way. False when `window` has not been shown yet.
+// A left click in the middle of `widget`.
+void queue_click(QWidget& widget);
+
+// What the window system sends for the close box, Alt+F4 or the system
+// menu. False when `window` has not been shown yet.
 [[nodiscard]] bool queue_close_request(QWidget& window);
 
-// A press and release of `key` on `window`, queued the same way. False when
-// `window` has not been shown yet.
-[[nodiscard]] bool queue_key(QWidget& window, Qt::Key key);
+// A press and release of `key` on `window`.
+void queue_key(QWidget& window, Qt::Key key);

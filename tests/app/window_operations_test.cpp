@@ -161,28 +161,6 @@ TEST_F(WindowOperationsTest, WorkersReachEveryControlOnTheWindowsThread) {
     EXPECT_EQ(handed_off_on_window_thread, (std::vector<bool>{true, true, true}));
 }
 
-TEST_F(WindowOperationsTest, RunExclusiveLetsNoOtherThreadInEvenWhileItWaitsWithEvents) {
-    std::atomic<bool> worker_done{false};
-    std::thread worker;
-    operations.run_exclusive([&] {
-        operations.list_set_cell(operations.list_add_row(), 0, Text("first"));
-        worker = std::thread([&] {
-            operations.list_set_cell(operations.list_add_row(), 0, Text("worker"));
-            worker_done = true;
-        });
-        while (operations.waiting_calls() == 0) operations.wait_with_events(1);
-        // The worker's call is queued, and the post that asks the window's
-        // thread to run it comes up in this wait with events.
-        operations.wait_with_events(1);
-        operations.list_set_cell(operations.list_add_row(), 0, Text("second"));
-    });
-    EXPECT_TRUE(process_events_until([&] { return worker_done.load(); }));
-    worker.join();
-    EXPECT_EQ(operations.list_cell(0, 0), Text("first"));
-    EXPECT_EQ(operations.list_cell(1, 0), Text("second"));
-    EXPECT_EQ(operations.list_cell(2, 0), Text("worker"));
-}
-
 TEST_F(WindowOperationsTest, RunExclusiveFromAWorkerRunsItsStepsOnTheWindowsThread) {
     std::thread::id steps_thread;
     const std::thread::id window_thread = std::this_thread::get_id();
@@ -220,24 +198,6 @@ TEST_F(WindowOperationsTest, WhatAnOperationThrowsReachesItsCallerAndWorkersStil
         on_worker([&] { operations.list_set_cell(operations.list_add_row(), 0, Text("worker")); });
         EXPECT_EQ(operations.list_cell(0, 0), Text("worker"));
     }
-}
-
-TEST_F(WindowOperationsTest, WaitWithEventsHandlesQueuedEventsForMoreThanTheTime) {
-    for (const int milliseconds : {0, -5}) {
-        bool handled = false;
-        QTimer::singleShot(0, &window, [&] { handled = true; });
-        operations.wait_with_events(milliseconds);
-        EXPECT_FALSE(handled) << milliseconds;
-        QApplication::processEvents();
-    }
-
-    bool handled = false;
-    QTimer::singleShot(0, &window, [&] { handled = true; });
-    QElapsedTimer clock;
-    clock.start();
-    operations.wait_with_events(60);
-    EXPECT_GT(clock.elapsed(), 60);
-    EXPECT_TRUE(handled);
 }
 
 TEST_F(WindowOperationsTest, StartWorkerReturnsAtOnceAndTheThreadOwnsItsText) {

@@ -1,15 +1,18 @@
 // SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Fetches on the window's thread against a site that holds the page: the
-// window goes on painting and handling its timers, while input waits until
-// the fetch is over.
+// The program against a site that holds its pages: the window stays usable
+// while a page is read, the commands that change the list wait for its rows
+// in the order made, and a notice that never comes keeps the window off the
+// screen no longer than the reading limit.
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -20,7 +23,6 @@
 #include "app/result_view.h"
 #include "demo_pages.h"
 #include "program_fixture.h"
-#include "window_input.h"
 
 namespace {
 
@@ -34,24 +36,6 @@ test_site::Reply held(std::string body, int milliseconds) {
     reply.piece_delay = std::chrono::milliseconds(milliseconds / 20);
     return reply;
 }
-
-// Counts the paint events a widget gets while `counting` holds.
-class PaintCounter final : public QObject {
-  public:
-    PaintCounter(QWidget& widget, std::function<bool()> counting) : counting_(std::move(counting)) {
-        widget.installEventFilter(this);
-    }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && counting_()) ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<bool()> counting_;
-};
 
 // Calls `tick` every 10 ms on the window's thread, whenever it handles events.
 class Ticker {
@@ -67,48 +51,57 @@ class Ticker {
 
 using HeldFetchTest = ProgramFixture;
 
-TEST_F(HeldFetchTest, WhileAPageIsHeldTheWindowPaintsAndAClickWaitsUntilThePagesRowsAreIn) {
+TEST_F(HeldFetchTest, CommandsMadeDuringAHeldPageRunAfterItsRowsWhileTheRestIsTakenAtOnce) {
     start_program();
     ASSERT_TRUE(search_and_wait());
     script(second_page_target, held(demo_pages::result_page(site_root(), "功夫2", 2), 2000));
     site.clear_requests();
-
     // The list as a person sees it each time rows are added: count and first title.
     std::vector<QString> lists;
-    // The paging run has sent its request and its rows are not in yet.
-    const auto holding = [&] { return !targets().empty() && lists.empty(); };
-    int ticks_held = 0;
-    bool clicked_while_held = false;
-    std::size_t lists_at_search_click = 0;
-    bool search_clicked = false;
-    // Ends the connections below before what they capture.
+    // Ends the connection below before what it captures.
     QObject connections;
     QObject::connect(
         window.result_list().model(), &QAbstractItemModel::rowsInserted, &connections,
         [&] { lists.push_back(QString::number(row_count()) + QLatin1Char(' ') + cell(0, 0)); });
-    QObject::connect(&window, &MainWindow::search_clicked, &connections, [&] {
-        search_clicked = true;
-        lists_at_search_click = lists.size();
-    });
-    PaintCounter banner(*find(u"图片框10"), holding);
-    Ticker ticker([&] {
-        if (!holding()) return;
-        ++ticks_held;
-        if (!clicked_while_held) clicked_while_held = queue_click(*find(u"按钮1"));
-    });
 
     click(u"按钮3");
-    ASSERT_TRUE(process_events_until([&] { return lists.size() >= 2; }));
+    ASSERT_TRUE(process_events_until([&] { return !targets().empty(); }));
+    // While page 2 is held: a second 下一页 and a search click wait; typing,
+    // and a double-click on a row of page 1, are taken at once. The waiting
+    // commands keep the keyword of their clicks.
+    click(u"按钮3");
+    click(u"按钮1");
+    QTest::keyClicks(find(u"编辑框1"), QStringLiteral("x"));
+    double_click_row(0);
+    EXPECT_EQ(find<QLineEdit>(u"编辑框1")->text(), ui("功夫2x"));
+    EXPECT_TRUE(process_events_until([&] { return hand_offs().size() == 1; }));
+    EXPECT_TRUE(lists.empty());
+    EXPECT_EQ(targets().front(), second_page_target);
 
-    EXPECT_TRUE(clicked_while_held);
-    EXPECT_GT(ticks_held, 1);
-    EXPECT_GT(banner.paints, 0);
-    // The click queued during the fetch was handled after the page's rows.
-    EXPECT_TRUE(search_clicked);
-    EXPECT_EQ(lists_at_search_click, 1u);
-    EXPECT_EQ(lists,
-              (std::vector<QString>{ui("20 功夫2 1080p 第21部"), ui("20 功夫2 1080p 第1部")}));
-    EXPECT_EQ(targets(), (std::vector<std::string>{second_page_target, first_page_target}));
+    ASSERT_TRUE(process_events_until([&] { return lists.size() >= 3; }));
+    // Page 2, then the page after it, then the search.
+    EXPECT_EQ(lists, (std::vector<QString>{ui("20 功夫2 1080p 第21部"), ui("20 功夫2 1080p 第41部"),
+                                           ui("20 功夫2 1080p 第1部")}));
+    const std::vector<std::string> fetched = targets();
+    const auto position = [&](const std::string& target) {
+        return std::find(fetched.begin(), fetched.end(), target) - fetched.begin();
+    };
+    EXPECT_LT(position(second_page_target), position("/s/%E5%8A%9F%E5%A4%AB%32/3/"));
+    EXPECT_LT(position("/s/%E5%8A%9F%E5%A4%AB%32/3/"), position(first_page_target));
+}
+
+// A notice site that takes the connection and never answers: the window
+// shows while the notice is still held, and nothing is announced.
+TEST_F(HeldFetchTest, ANoticeThatNeverComesKeepsTheWindowBackNoLongerThanTheLimit) {
+    script("/notice.html", held(demo_pages::notice_page(site_root(), "1.6"), 60'000));
+    for (const bool read_ahead : {true, false}) {
+        SCOPED_TRACE(read_ahead ? "begun ahead" : "begun by the check");
+        start_program(site.url("/notice.html"), read_ahead);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(find(u"编辑框2")->isHidden());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        window.hide();
+    }
 }
 
 // With the first reading begun ahead, as the program does, or begun by the

@@ -68,8 +68,9 @@ void ProgramFixture::start_program(const std::string& notice_address, bool read_
         window, operations, state,
         make_workflows(operations, *result_search, address,
                        read_ahead ? read_notice_ahead(address) : nullptr));
-    handlers->window_created();
-    window.show_centred();
+    // As the program does it: the window shows once the check has ended.
+    handlers->window_created([this] { window.show_centred(); });
+    ASSERT_TRUE(process_events_until([this] { return window.isVisible(); }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 }
 

@@ -35,8 +35,8 @@ inline constexpr const char* first_page_target = "/s/%E5%8A%9F%E5%A4%AB%32/1/";
 // test says otherwise). Hand-offs to the desktop are recorded, not carried
 // out.
 //
-// The threads of the workers and of blocking runs, started so that they can
-// be waited for: none may outlive the window it calls into.
+// The threads of the workers and of background work, started so that they
+// can be waited for: none may outlive the window it calls into.
 class FixtureThreads {
   public:
     FixtureThreads() = default;
@@ -69,9 +69,10 @@ class ProgramFixture : public testing::Test {
     ProgramFixture& operator=(const ProgramFixture&) = delete;
 
     // Start-up in the program's order: the created event's update check
-    // against `notice_address`, then the window shown centred. `read_ahead`
-    // begins the first reading of the notice before the window is made, as
-    // the program's entry point does.
+    // against `notice_address`, then, once it has ended, the window shown
+    // centred; returns when the window is on the screen. `read_ahead` begins
+    // the first reading of the notice before the window is made, as the
+    // program's entry point does.
     void start_program(const std::string& notice_address, bool read_ahead = false);
     void start_program() { start_program(site.url("/notice.html")); }
 

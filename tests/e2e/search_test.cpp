@@ -52,9 +52,8 @@ TEST_F(SearchTest, PagingReplacesOrAppendsAndLabelsThePageAfterTheWait) {
     ASSERT_TRUE(search_and_wait());
     site.clear_requests();
 
-    // Timers fire while the page is fetched too; the first that finds the
-    // list changed is inside the one-second wait: the rows are in by then,
-    // the page label is not.
+    // The first tick that finds the list changed comes in the second
+    // between the rows and the page label.
     QString status_during_wait;
     QString first_title_during_wait;
     QTimer watch;
@@ -67,6 +66,7 @@ TEST_F(SearchTest, PagingReplacesOrAppendsAndLabelsThePageAfterTheWait) {
     QElapsedTimer clock;
     clock.start();
     click(u"按钮3");
+    ASSERT_TRUE(wait_for_status(ui("现正为第（2）页")));
     watch.stop();
     EXPECT_GE(clock.elapsed(), 1000);
     EXPECT_EQ(status_during_wait, ui("双击表项 立即解析磁力链接"));
@@ -77,8 +77,11 @@ TEST_F(SearchTest, PagingReplacesOrAppendsAndLabelsThePageAfterTheWait) {
 
     // A press on the hint, before any release, appends the next page.
     QTest::mousePress(find(u"透明标签2"), Qt::LeftButton);
-    EXPECT_EQ(status(), ui("现正为第（3）页"));
+    EXPECT_TRUE(process_events_until([&] {
+        return targets().size() == 2 && targets().back() == "/s/%E5%8A%9F%E5%A4%AB%32/3/";
+    }));
     QTest::mouseRelease(find(u"透明标签2"), Qt::LeftButton);
+    ASSERT_TRUE(wait_for_status(ui("现正为第（3）页")));
     ASSERT_EQ(row_count(), 40);
     EXPECT_EQ(cell(0, 0), ui("功夫2 1080p 第21部"));
     EXPECT_EQ(cell(20, 0), ui("功夫2 1080p 第41部"));
@@ -86,7 +89,7 @@ TEST_F(SearchTest, PagingReplacesOrAppendsAndLabelsThePageAfterTheWait) {
 
     // Past the site's last page: nothing to append, the page still counts.
     click(u"按钮2");
-    EXPECT_EQ(status(), ui("现正为第（4）页"));
+    ASSERT_TRUE(wait_for_status(ui("现正为第（4）页")));
     EXPECT_EQ(row_count(), 40);
 
     EXPECT_EQ(targets(), (std::vector<std::string>{"/s/%E5%8A%9F%E5%A4%AB%32/2/",

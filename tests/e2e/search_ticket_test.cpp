@@ -37,16 +37,16 @@ TEST(SearchTicket, TheLaterClickWinsWhenItsWorkerRunsFirst) {
     window.show_centred();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
+    // The keyword of each click tells the two runs apart.
     auto* search_button = window.findChild<QPushButton*>(QStringLiteral("按钮1"));
+    operations.set_text(Control::编辑框1, "a");
     QTest::mouseClick(search_button, Qt::LeftButton);
+    operations.set_text(Control::编辑框1, "b");
     QTest::mouseClick(search_button, Qt::LeftButton);
     ASSERT_EQ(operations.held_workers(), 2u);
 
-    // The keyword is read as each worker runs: it tells the two runs apart.
-    operations.set_text(Control::编辑框1, "b");
     operations.start_held_worker(1);
     operations.join_workers();
-    operations.set_text(Control::编辑框1, "a");
     operations.start_held_worker(0);
     operations.join_workers();
 

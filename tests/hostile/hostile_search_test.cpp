@@ -63,7 +63,7 @@ TEST(HostileSearch, ListsOnlyWholePagesAndOpensNothing) {
         hostile::run_bounded(
             "search", c.name, limit,
             [&] {
-                for (int run = 0; run < c.runs; ++run) search_now(search);
+                for (int run = 0; run < c.runs; ++run) search_now(search, window);
                 return hostile::last_status(window.statuses()) + ", " +
                        std::to_string(window.rows().size()) + " rows";
             },

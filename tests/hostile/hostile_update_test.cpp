@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "check_now.h"
 #include "hostile_links.h"
 #include "hostile_server.h"
 #include "recording_window.h"
+#include "search/addresses.h"
 #include "search/update_check.h"
 #include "text/codepage.h"
 
@@ -61,9 +63,9 @@ TEST(HostileUpdate, StaysSilentOrAnnouncesAndOpensOnlyAWebAddress) {
             [&] {
                 RecordingWindow earlier;
                 for (int run = 1; run < c.runs; ++run) {
-                    check_update(earlier, Text(server.url("/notice")));
+                    (void)check_now(earlier, Text(server.url("/notice")));
                 }
-                check_update(window, Text(server.url("/notice")));
+                (void)check_now(window, Text(server.url("/notice")));
                 return std::string(window.messages().empty() ? "silent" : "announced") + ", " +
                        std::to_string(window.opened().size()) + " opened";
             },
@@ -85,7 +87,7 @@ TEST(HostileUpdate, StaysSilentOrAnnouncesAndOpensOnlyAWebAddress) {
             EXPECT_TRUE(window.visible(Control::标签1));
             EXPECT_LE(handed.size(), 1U);
             for (const Text& address : handed) {
-                EXPECT_TRUE(is_web_address(address));
+                EXPECT_TRUE(addresses::is_web_address(address.view()));
                 EXPECT_NE(address, Text("http://127.0.0.1/from-file"));
             }
         }

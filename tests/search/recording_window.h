@@ -3,10 +3,12 @@
 
 #pragma once
 
-#include <condition_variable>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +21,11 @@
 // statuses in the order shown, the list, the controls' texts and visibility,
 // the message boxes and every hand-off to the desktop. Thread-safe; workers
 // it starts are joined by join_workers().
+//
+// Its window's thread is the test's: what the workflows hand to it
+// (call_later, and what follows background work) waits in a list until the
+// test runs it with run_posted(), on a clock of its own that moves only
+// there. Background work runs at once on the calling thread, unless held.
 class RecordingWindow : public WindowOperations {
   public:
     struct Row {
@@ -71,15 +78,6 @@ class RecordingWindow : public WindowOperations {
         messages_.push_back(text);
         events_.push_back("message");
     }
-    void wait_with_events(int milliseconds) override {
-        std::function<void()> during;
-        {
-            std::lock_guard lock(mutex_);
-            waits_.push_back(milliseconds);
-            during = std::move(during_wait_);
-        }
-        if (during) during();
-    }
     void start_worker(std::function<void(Text)> workflow, Text argument) override {
         std::lock_guard lock(mutex_);
         if (hold_workers_) {
@@ -92,13 +90,21 @@ class RecordingWindow : public WindowOperations {
         std::lock_guard lock(exclusive_);
         steps();
     }
-    bool run_blocking(std::function<void()> work) override {
-        work();
-        return true;
+    void call_later(int milliseconds, std::function<void()> call) override {
+        std::lock_guard lock(mutex_);
+        if (milliseconds > 0) delays_.push_back(milliseconds);
+        posted_.push_back({now_ + std::max(milliseconds, 0), next_order_++, std::move(call)});
     }
-    bool wait_blocking(const WhenDone& when_done) override {
-        wait_here(when_done);
-        return true;
+    void run_in_background(std::function<void()> work, std::function<void()> then) override {
+        {
+            std::lock_guard lock(mutex_);
+            if (hold_background_) {
+                held_background_.emplace_back(std::move(work), std::move(then));
+                return;
+            }
+        }
+        work();
+        call_later(0, std::move(then));
     }
     void shell_open(const Text& address) override {
         std::lock_guard lock(mutex_);
@@ -110,10 +116,54 @@ class RecordingWindow : public WindowOperations {
         opened_.push_back(address);
     }
 
-    // Runs once, inside the next wait_with_events: a click during the wait.
-    void during_next_wait(std::function<void()> steps) {
+    // The window's thread: makes the posted calls in the order they fall
+    // due, those they post included, moving the clock to each; with
+    // `until`, only those due within that many milliseconds from now.
+    void run_posted(std::optional<int> until = std::nullopt) {
+        long limit = std::numeric_limits<long>::max();
+        if (until) {
+            std::lock_guard lock(mutex_);
+            limit = now_ + *until;
+        }
+        for (;;) {
+            std::function<void()> call;
+            {
+                std::lock_guard lock(mutex_);
+                auto next = std::min_element(posted_.begin(), posted_.end());
+                if (next == posted_.end() || next->due > limit) break;
+                now_ = next->due;
+                call = std::move(next->call);
+                posted_.erase(next);
+            }
+            call();
+        }
+        if (!until) return;
         std::lock_guard lock(mutex_);
-        during_wait_ = std::move(steps);
+        now_ = limit;
+    }
+    std::size_t posted() const {
+        std::lock_guard lock(mutex_);
+        return posted_.size();
+    }
+    // From now on background work is kept, not run, until the test lets it
+    // finish with finish_background().
+    void hold_background() {
+        std::lock_guard lock(mutex_);
+        hold_background_ = true;
+    }
+    // Runs the oldest held background work on the calling thread and posts
+    // what follows it. False when none is held.
+    bool finish_background() {
+        std::pair<std::function<void()>, std::function<void()>> held;
+        {
+            std::lock_guard lock(mutex_);
+            if (held_background_.empty()) return false;
+            held = std::move(held_background_.front());
+            held_background_.erase(held_background_.begin());
+        }
+        held.first();
+        call_later(0, std::move(held.second));
+        return true;
     }
     // From now on start_worker keeps each worker instead of starting it, so
     // that a test decides when, and in which order, they get going.
@@ -145,7 +195,8 @@ class RecordingWindow : public WindowOperations {
     std::vector<Row> rows() const { return locked(rows_); }
     std::vector<Text> opened() const { return locked(opened_); }
     std::vector<Text> messages() const { return locked(messages_); }
-    std::vector<int> waits() const { return locked(waits_); }
+    // The delays asked of call_later, in order.
+    std::vector<int> delays() const { return locked(delays_); }
     std::vector<std::string> events() const { return locked(events_); }
     bool visible(Control control) const {
         std::lock_guard lock(mutex_);
@@ -169,9 +220,22 @@ class RecordingWindow : public WindowOperations {
     std::map<Control, bool> visible_;
     std::vector<Text> messages_;
     std::vector<Text> opened_;
-    std::vector<int> waits_;
+    std::vector<int> delays_;
     std::vector<std::string> events_;
-    std::function<void()> during_wait_;
+    struct Posted {
+        long due;
+        long order;
+        std::function<void()> call;
+        bool operator<(const Posted& other) const {
+            return due != other.due ? due < other.due : order < other.order;
+        }
+    };
+    std::vector<Posted> posted_;
+    // Moved by run_posted only.
+    long now_ = 0;
+    long next_order_ = 0;
+    bool hold_background_ = false;
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> held_background_;
     std::vector<std::thread> workers_;
     bool hold_workers_ = false;
     std::vector<std::pair<std::function<void(Text)>, Text>> held_;

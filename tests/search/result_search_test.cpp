@@ -43,9 +43,11 @@ class ResultSearchTest : public ::testing::Test {
         site_->start();
         search_ = std::make_unique<ResultSearch>(window_, state_, Text(site_->url("")));
     }
+    // A paging command, run to its end as the window's loop would.
     void next_page(int append) {
         state_.current_page += 1;
-        search_->load_page(state_.current_page, append);
+        search_->load_page(state_.current_page, append, window_.get_text(Control::编辑框1), [] {});
+        window_.run_posted();
     }
     std::vector<std::string> targets() const {
         std::vector<std::string> targets;
@@ -78,7 +80,7 @@ TEST_F(ResultSearchTest, RequestsTheEncodedKeywordsFirstPage) {
     for (const auto& [keyword, target] : cases) {
         site_->clear_requests();
         window_.set_text(Control::编辑框1, keyword);
-        search_now(*search_);
+        search_now(*search_, window_);
         ASSERT_EQ(site_->requests().size(), 1u);
         EXPECT_EQ(site_->requests()[0].target, target);
         EXPECT_EQ(site_->requests()[0].method, "GET");
@@ -93,7 +95,7 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
     serve([body](const Request&) { return test_site::page(body); });
     state_.current_page = 7;
     window_.show_status("old");
-    search_now(*search_);
+    search_now(*search_, window_);
 
     EXPECT_EQ(
         window_.rows(),
@@ -106,7 +108,7 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
 TEST_F(ResultSearchTest, AnErrorPageIsSearchedLikeAnyOther) {
     serve([](const Request&) { return test_site::page("<h1>Not Found</h1>", 404); });
     window_.list_set_cell(window_.list_add_row(), 0, "old row");
-    search_now(*search_);
+    search_now(*search_, window_);
     EXPECT_TRUE(window_.rows().empty());
     EXPECT_EQ(window_.statuses().back(), gbk("双击表项 立即解析磁力链接"));
     EXPECT_EQ(state_.current_page, 1);
@@ -115,7 +117,7 @@ TEST_F(ResultSearchTest, AnErrorPageIsSearchedLikeAnyOther) {
 TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
     serve(numbered_page);
     window_.set_text(Control::编辑框1, gbk("功夫2"));
-    search_now(*search_);
+    search_now(*search_, window_);
     next_page(0);
     EXPECT_EQ(window_.rows(), rows_of({2}));
     EXPECT_EQ(window_.statuses().back(), gbk("现正为第（2）页"));
@@ -131,7 +133,7 @@ TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
                              "/s/%E5%8A%9F%E5%A4%AB%32/1/", "/s/%E5%8A%9F%E5%A4%AB%32/2/",
                              "/s/%E5%8A%9F%E5%A4%AB%32/3/", "/s/%E5%8A%9F%E5%A4%AB%32/4/",
                              "/s/%E5%8A%9F%E5%A4%AB%32/5/"}));
-    EXPECT_EQ(window_.waits(), (std::vector<int>{1000, 1000, 1000, 1000}));
+    EXPECT_EQ(window_.delays(), (std::vector<int>{1000, 1000, 1000, 1000}));
     const auto statuses = window_.statuses();
     EXPECT_EQ(statuses[statuses.size() - 2], gbk("双击表项 立即解析磁力链接"));
 }
@@ -150,23 +152,30 @@ TEST_F(ResultSearchTest, PagingBeforeAnySearchLoadsPageOneOfTheBoxesKeyword) {
 
 TEST_F(ResultSearchTest, TheLabelShowsThePageAsItStandsAfterTheWait) {
     serve(numbered_page);
-    search_now(*search_);
-    // A second "下一页" clicked during the first one's wait runs nested.
-    window_.during_next_wait([this] { next_page(0); });
+    search_now(*search_, window_);
+    state_.current_page += 1;
+    search_->load_page(state_.current_page, 0, window_.get_text(Control::编辑框1), [] {});
+    window_.run_posted(0);
+    EXPECT_EQ(window_.rows(), rows_of({2}));
+    // A second "下一页" clicked in the second between the first one's rows
+    // and its label.
     next_page(0);
     EXPECT_EQ(window_.rows(), rows_of({3}));
-    EXPECT_EQ(window_.statuses().back(), gbk("现正为第（3）页"));
+    const auto statuses = window_.statuses();
+    ASSERT_GE(statuses.size(), 2u);
+    EXPECT_EQ(statuses[statuses.size() - 2], gbk("现正为第（3）页"));
+    EXPECT_EQ(statuses.back(), gbk("现正为第（3）页"));
 }
 
 TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
     // A port that nothing listens on: the site is stopped after start.
     serve(numbered_page);
-    search_now(*search_);
+    search_now(*search_, window_);
     next_page(0);
     site_->stop();
     const auto rows_before = window_.rows();
 
-    search_now(*search_);
+    search_now(*search_, window_);
     EXPECT_EQ(window_.statuses().back(), gbk("获取失败，请检查网络后重试"));
     EXPECT_EQ(state_.current_page, 2);
 
@@ -192,7 +201,10 @@ struct CommandRun {
     std::vector<Text> statuses;
     std::vector<Row> rows;
     std::int32_t current_page = 0;
-    std::vector<int> waits;
+    std::vector<int> delays;
+    // For a paging command: the statuses shown when it said its rows were
+    // in, which it says once.
+    std::vector<std::vector<Text>> statuses_at_rows_in;
 };
 
 // Runs `command` on a window that lists one old row at page 3, against a site
@@ -206,19 +218,24 @@ CommandRun run_command(const Command& command, const test_site::Reply& reply) {
     ProgramState state;
     state.current_page = 3;
     ResultSearch search(window, state, Text(site.url("")));
+    std::vector<std::vector<Text>> statuses_at_rows_in;
     if (command.append == -1) {
-        search_now(search);
+        search_now(search, window);
     } else {
-        search.load_page(++state.current_page, command.append);
+        search.load_page(++state.current_page, command.append, window.get_text(Control::编辑框1),
+                         [&] { statuses_at_rows_in.push_back(window.statuses()); });
+        window.run_posted();
     }
-    return {window.statuses(), window.rows(), state.current_page, window.waits()};
+    return {window.statuses(), window.rows(), state.current_page, window.delays(),
+            statuses_at_rows_in};
 }
 
 void expect_run(const CommandRun& run, const CommandRun& expected) {
     EXPECT_EQ(run.statuses, expected.statuses);
     EXPECT_EQ(run.rows, expected.rows);
     EXPECT_EQ(run.current_page, expected.current_page);
-    EXPECT_EQ(run.waits, expected.waits);
+    EXPECT_EQ(run.delays, expected.delays);
+    EXPECT_EQ(run.statuses_at_rows_in, expected.statuses_at_rows_in);
 }
 
 const Row old_row{"old", "/old"};
@@ -231,9 +248,9 @@ TEST_F(ResultSearchTest, AnAnsweredEmptyPageIsAPageWithoutResults) {
         Command command;
         CommandRun expected;
     } cases[] = {
-        {search_command, {{gbk("获取完毕"), hint}, {}, 1, {}}},
-        {next_page_command, {{hint, gbk("现正为第（4）页")}, {}, 4, {1000}}},
-        {add_next_page_command, {{hint, gbk("现正为第（4）页")}, {old_row}, 4, {1000}}},
+        {search_command, {{gbk("获取完毕"), hint}, {}, 1, {}, {}}},
+        {next_page_command, {{hint, gbk("现正为第（4）页")}, {}, 4, {1000}, {{hint}}}},
+        {add_next_page_command, {{hint, gbk("现正为第（4）页")}, {old_row}, 4, {1000}, {{hint}}}},
     };
     for (const auto& [command, expected] : cases) {
         SCOPED_TRACE(command.name);
@@ -248,10 +265,13 @@ TEST_F(ResultSearchTest, APageCutOffHalfWayChangesNothingButTheStatus) {
     test_site::Reply cut = test_site::page(first + anchor("/d/2", "two"));
     cut.fault = test_site::Fault::close_mid_body;
     cut.fault_after = first.size();
+    const Text failed = gbk("获取失败，请检查网络后重试");
     for (const Command& command : {search_command, next_page_command, add_next_page_command}) {
         SCOPED_TRACE(command.name);
-        expect_run(run_command(command, cut),
-                   {{gbk("获取失败，请检查网络后重试")}, {old_row}, 3, {}});
+        const bool paging = command.append != -1;
+        std::vector<std::vector<Text>> at_rows_in;
+        if (paging) at_rows_in.push_back({failed});
+        expect_run(run_command(command, cut), {{failed}, {old_row}, 3, {}, at_rows_in});
     }
 }
 
@@ -280,11 +300,11 @@ TEST(ResultSearchTickets, ALateAnswerLeavesTheRowsOfTheLaterSearch) {
     std::unique_ptr<ResultSearch> search;
     ClickBeforeListing window([&] {
         window.set_text(Control::编辑框1, "b");
-        search_now(*search);
+        search_now(*search, window);
     });
     search = std::make_unique<ResultSearch>(window, state, Text(site.url("")));
     window.set_text(Control::编辑框1, "a");
-    search_now(*search);
+    search_now(*search, window);
 
     ASSERT_EQ(site.requests().size(), 2u);
     EXPECT_EQ(window.rows(), (std::vector<Row>{{"t", "/s/b/1/"}}));

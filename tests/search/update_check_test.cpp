@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
+#include "check_now.h"
 #include "recording_window.h"
 #include "search/entry_points.h"
 #include "search/program_state.h"
@@ -33,7 +36,7 @@ Outcome check_against(const std::string& body, const std::string& path = "/notic
     test_site::TestSite site([body](const Request&) { return test_site::page(body); });
     site.start();
     RecordingWindow window;
-    check_update(window, Text(site.url(path)));
+    EXPECT_TRUE(check_now(window, Text(site.url(path))));
     Outcome outcome{site.requests().size(), window.events(), window.get_text(Control::编辑框2),
                     window.opened()};
     for (const Text& message : window.messages()) {
@@ -86,7 +89,7 @@ TEST(UpdateCheck, ANoticeWithoutAVersionIsSilent) {
     site.start();
     const Text address(site.url("/notice"));
     site.stop();
-    check_update(window, address);
+    EXPECT_TRUE(check_now(window, address));
     EXPECT_TRUE(window.events().empty());
 }
 
@@ -120,7 +123,7 @@ TEST(UpdateCheck, ANoticeNotReadWholeOnEitherReadingCountsAsUnknown) {
             [&](const Request&) { return ++readings == 1 ? c.first : c.second; });
         site.start();
         RecordingWindow window;
-        check_update(window, Text(site.url("/notice")));
+        EXPECT_TRUE(check_now(window, Text(site.url("/notice"))));
         EXPECT_EQ(window.events(), c.events);
         EXPECT_EQ(window.get_text(Control::编辑框2), Text());
         EXPECT_TRUE(window.opened().empty());
@@ -144,7 +147,7 @@ TEST(UpdateCheck, AReadingBegunAheadIsTheFirstReading) {
         const std::shared_ptr<NoticeReading> ahead = read_notice_ahead(address);
         ASSERT_NE(ahead, nullptr);
         RecordingWindow window;
-        check_update(window, address, ahead);
+        EXPECT_TRUE(check_now(window, address, ahead));
         EXPECT_EQ(site.requests().size(), c.requests);
         EXPECT_EQ(window.events(), c.events);
     }
@@ -163,10 +166,19 @@ TEST(UpdateCheck, OnlyTheFirstCheckTakesTheReadingBegunAhead) {
     ProgramState state;
     ResultSearch search(window, state, Text(site.url("")));
     const Workflows workflows = make_workflows(window, search, address, read_notice_ahead(address));
-    workflows.check_update();
+    const auto check = [&] {
+        bool done = false;
+        workflows.check_update([&done] { done = true; });
+        while (!done) {
+            window.run_posted(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        window.run_posted();
+    };
+    check();
     EXPECT_EQ(site.requests().size(), 1u);
     EXPECT_TRUE(window.events().empty());
-    workflows.check_update();
+    check();
     EXPECT_EQ(site.requests().size(), 3u);
     EXPECT_EQ(window.events(), announced);
 }
@@ -175,10 +187,40 @@ TEST(UpdateCheck, TheFragmentIsNeverSent) {
     test_site::TestSite site([](const Request&) { return test_site::page(notice("1.5", "")); });
     site.start();
     RecordingWindow window;
-    check_update(window, Text(site.url("/notice?v=1#top")));
+    EXPECT_TRUE(check_now(window, Text(site.url("/notice?v=1#top"))));
     ASSERT_EQ(site.requests().size(), 1u);
     EXPECT_EQ(site.requests()[0].target, "/notice?v=1");
     EXPECT_EQ(site.requests()[0].version, "HTTP/1.0");
+}
+
+// A notice site that takes the connection and never answers holds the
+// check back no longer than the reading limit, on either reading; what the
+// reading brings later changes nothing.
+TEST(UpdateCheck, AReadingPastTheLimitEndsTheCheckInSilence) {
+    for (const bool hold_second : {false, true}) {
+        SCOPED_TRACE(hold_second ? "second reading held" : "first reading held");
+        test_site::TestSite site(
+            [](const Request&) { return test_site::page(notice("1.6", "http://dl.example/new")); });
+        site.start();
+        RecordingWindow window;
+        bool done = false;
+        if (!hold_second) window.hold_background();
+        check_update(window, Text(site.url("/notice")), [&done] { done = true; });
+        if (hold_second) {
+            window.hold_background();
+            window.run_posted(0);
+            ASSERT_EQ(window.messages().size(), 1u);
+        }
+        window.run_posted(notice_reading_limit_ms - 1);
+        EXPECT_FALSE(done);
+        window.run_posted(1);
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(window.finish_background());
+        window.run_posted();
+        EXPECT_TRUE(window.opened().empty());
+        EXPECT_EQ(window.get_text(Control::编辑框2), Text());
+        EXPECT_EQ(window.messages().size(), hold_second ? 1u : 0u);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -21,9 +20,9 @@ class RecordingOperations final : public WindowOperations {
 
     // The statuses recorded since the last call, oldest first.
     [[nodiscard]] std::vector<Status> take_statuses();
-    // Whether a run_blocking or wait_blocking is under way, during which the
-    // window takes no input.
-    [[nodiscard]] bool blocking() const { return blocking_runs_ > 0; }
+    // Whether a page is being read in the background: commands made now wait
+    // for it, and run against a list that may change before then.
+    [[nodiscard]] bool reading() const { return background_runs_ > 0; }
 
     void show_status(const Text& text) override;
     void set_text(Control control, const Text& text) override { window_.set_text(control, text); }
@@ -39,24 +38,22 @@ class RecordingOperations final : public WindowOperations {
     Text list_cell(int row, int column) override { return window_.list_cell(row, column); }
     int list_selected_row() override { return window_.list_selected_row(); }
     void message_box(const Text& text) override { window_.message_box(text); }
-    void wait_with_events(int milliseconds) override { window_.wait_with_events(milliseconds); }
     void start_worker(std::function<void(Text)> workflow, Text argument) override {
         window_.start_worker(std::move(workflow), std::move(argument));
     }
     void run_exclusive(const std::function<void()>& steps) override {
         window_.run_exclusive(steps);
     }
-    bool run_blocking(std::function<void()> work) override {
-        ++blocking_runs_;
-        const bool done = window_.run_blocking(std::move(work));
-        --blocking_runs_;
-        return done;
+    void call_later(int milliseconds, std::function<void()> call) override {
+        window_.call_later(milliseconds, std::move(call));
     }
-    bool wait_blocking(const WhenDone& when_done) override {
-        ++blocking_runs_;
-        const bool done = window_.wait_blocking(when_done);
-        --blocking_runs_;
-        return done;
+    // Window's thread, as are the runs' ends.
+    void run_in_background(std::function<void()> work, std::function<void()> then) override {
+        ++background_runs_;
+        window_.run_in_background(std::move(work), [this, then = std::move(then)] {
+            --background_runs_;
+            then();
+        });
     }
     void shell_open(const Text& address) override { window_.shell_open(address); }
     void open_address(const Text& address) override { window_.open_address(address); }
@@ -65,5 +62,5 @@ class RecordingOperations final : public WindowOperations {
     WindowOperations& window_;
     std::mutex mutex_;
     std::vector<Status> statuses_;
-    std::atomic<int> blocking_runs_{0};
+    int background_runs_ = 0;
 };

@@ -47,9 +47,6 @@
 namespace {
 
 constexpr int clicks_per_kind = 200;
-// Paging clicks run nested inside the one-second wait of the click before;
-// this bounds how deep they stack.
-constexpr int max_paging_depth = 16;
 
 [[noreturn]] void violation(const std::string& what) {
     std::fprintf(stderr, "violation: %s\n", what.c_str());
@@ -153,7 +150,7 @@ class StatusJudge {
 };
 
 // Clicks on the window's thread, one action per turn of the event loop,
-// nested loops included, and checks the window between actions.
+// and checks the window between actions.
 class Driver {
   public:
     Driver(RecordingOperations& operations, unsigned seed)
@@ -183,9 +180,9 @@ class Driver {
   private:
     enum class Action { search, paging, double_click };
 
-    // A timer does not fire again while its own handler runs, so each turn
-    // asks for the next one before it acts: a click that waits with events
-    // then runs the next turns nested inside it.
+    // One turn per pass of the window's loop; a click returns at once, the
+    // commands it makes waiting in the program's own queue if a page is
+    // being read.
     void schedule() {
         QTimer::singleShot(0, window_, [this] { turn(); });
     }
@@ -194,8 +191,6 @@ class Driver {
         if (closed_) return;
         schedule();
         check();
-        // No click of a person's lands while a fetch holds the window's thread.
-        if (operations_.blocking()) return;
         if (searches_ == clicks_per_kind && pages_ == clicks_per_kind &&
             double_clicks_ == clicks_per_kind) {
             close();
@@ -203,13 +198,20 @@ class Driver {
         }
         std::vector<Action> possible;
         if (searches_ < clicks_per_kind) possible.push_back(Action::search);
-        if (pages_ < clicks_per_kind && paging_depth_ < max_paging_depth && list_is_current()) {
+        if (pages_ < clicks_per_kind && !operations_.reading() && list_is_current()) {
             possible.push_back(Action::paging);
         }
         if (double_clicks_ < clicks_per_kind && row_count() > 0) {
             possible.push_back(Action::double_click);
         }
-        if (possible.empty()) return;
+        if (possible.empty()) {
+            // Paging past the site's last page can leave the list empty with
+            // double-clicks still to make: a search beyond the count fills it.
+            if (double_clicks_ < clicks_per_kind && row_count() == 0 && !operations_.reading()) {
+                refill();
+            }
+            return;
+        }
         switch (
             possible[std::uniform_int_distribution<std::size_t>(0, possible.size() - 1)(random_)]) {
             case Action::search:
@@ -226,24 +228,28 @@ class Driver {
 
     void search() {
         ++searches_;
-        keyword_ = QStringLiteral("stress%1").arg(searches_);
+        click_search(QStringLiteral("stress%1").arg(searches_));
+    }
+
+    void refill() { click_search(QStringLiteral("refill%1").arg(++refills_)); }
+
+    void click_search(const QString& keyword) {
+        keyword_ = keyword;
         keyword_box_->setText(keyword_);
         QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("按钮1")),
                           Qt::LeftButton);
     }
 
     // A paging click lists pages of the keyword in the box, so it comes only
-    // when the list already shows that keyword: rows of an older keyword
-    // appended to it would be the driver's mixing, not the program's.
+    // when the list already shows that keyword and no page is being read
+    // (the commands made meanwhile run once it is in, against the list as it
+    // then stands): rows of an older keyword appended to it would be the
+    // driver's mixing, not the program's.
     void page() {
         ++pages_;
         QWidget* control = paging_controls_[std::uniform_int_distribution<std::size_t>(
             0, paging_controls_.size() - 1)(random_)];
-        ++paging_depth_;
-        // The handler waits a second with events, so this returns late and
-        // other turns run inside it.
         QTest::mouseClick(control, Qt::LeftButton);
-        --paging_depth_;
     }
 
     void double_click() {
@@ -320,7 +326,7 @@ class Driver {
     int pages_ = 0;
     int double_clicks_ = 0;
     int hand_offs_ = 0;
-    int paging_depth_ = 0;
+    int refills_ = 0;
     bool closed_ = false;
 };
 

@@ -48,8 +48,12 @@ int main(int argc, char** argv) {
     ResultSearch result_search(operations, state, in_use.search_root);
     EventHandlers handlers(window, operations, state,
                            make_workflows(operations, result_search, in_use.notice_page));
-    handlers.window_created();
-    window.show_centred();
+    bool checked = false;
+    handlers.window_created([&] {
+        window.show_centred();
+        checked = true;
+    });
+    while (!checked) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     window.findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
     QElapsedTimer clock;
