@@ -58,32 +58,20 @@ void add_qt_options(QCommandLineParser& parser) {
     }
 }
 
-// What --help adds after the options: where else the addresses come from.
+// What --help adds after the options: the short of the manual page, which
+// gives the whole account.
 constexpr const char* help_tail = R"(
-Each address is taken from the first of these that gives it as an http or
-https address: the option, the environment variable (CHENGLAN_SEARCH_ROOT,
-CHENGLAN_NOTICE_URL), the user's settings file, the system's, and last the
-program's own. An option whose value is not an http or https address ends
-the program with status 2; such a value from a variable or a file is reported
-on standard error and the next one applies.
-
-Files:
-  $XDG_CONFIG_HOME/chenglan/chenglan.conf   the user's settings
-                                            (default ~/.config/chenglan/)
-  $XDG_CONFIG_DIRS/chenglan/chenglan.conf   the system's settings
-                                            (default /etc/xdg/chenglan/)
-  Keys, outside any section: search-root=URL and notice-url=URL.
-  The program only reads them.
-
-Environment:
-  CHENGLAN_SEARCH_ROOT, CHENGLAN_NOTICE_URL  the addresses, as above
-  CHENGLAN_DEBUG            when not empty, each failed transfer writes one
-                            line to standard error
-  http_proxy, https_proxy, HTTPS_PROXY, ALL_PROXY, NO_PROXY
-                            proxies, as curl reads them (HTTP_PROXY in capitals
-                            is not read); without them every transfer is direct
+Each address is taken from the first of these that gives it: the option, the
+environment variable (CHENGLAN_SEARCH_ROOT, CHENGLAN_NOTICE_URL), the user's
+settings file ($XDG_CONFIG_HOME/chenglan/chenglan.conf), the system's
+($XDG_CONFIG_DIRS/chenglan/chenglan.conf), and last the program's own
+placeholders, which reach no site: set the search site before searching.
+Proxies are taken from the variables curl reads.
 
 Qt's own options, such as -platform NAME, are accepted.
+
+The manual page chenglan(1) describes the addresses, the settings files, the
+variables, the proxies and what a site must serve.
 )";
 
 // Qt's usage line names the program by the path it was started with, or by
@@ -97,7 +85,7 @@ std::string help_text(const QCommandLineParser& parser) {
 CommandLine mistake(const QString& line) {
     return {.addresses = {},
             .exit_code = usage_error,
-            .message = "chenglan: " + line.toStdString() + "\n"};
+            .message = "chenglan: " + line.toStdString() + "\nTry 'chenglan --help'.\n"};
 }
 
 CommandLine answered(std::string text) {
