@@ -109,19 +109,24 @@ TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
         {"unknown option",
          {QStringLiteral("--bogus")},
          2,
-         "chenglan: Unknown option 'bogus'.\n",
+         "chenglan: Unknown option 'bogus'.\nTry 'chenglan --help'.\n",
          ""},
         {"bad value",
          {QStringLiteral("--search-root"), QStringLiteral("search.example")},
          2,
-         "chenglan: option --search-root: \"search.example\" is not an http or https address\n",
+         "chenglan: option --search-root: \"search.example\" is not an http or https address\n"
+         "Try 'chenglan --help'.\n",
          ""},
-        {"stray argument", {QStringLiteral("x")}, 2, "chenglan: unexpected argument 'x'\n", ""},
+        {"stray argument",
+         {QStringLiteral("x")},
+         2,
+         "chenglan: unexpected argument 'x'\nTry 'chenglan --help'.\n",
+         ""},
         {"IPv6 host with a zone id",
          {QStringLiteral("--search-root"), QStringLiteral("http://[fe80::1%25eth0]:8080")},
          2,
          "chenglan: option --search-root: \"http://[fe80::1%25eth0]:8080\" is not an http or "
-         "https address: an IPv6 zone id cannot be used\n",
+         "https address: an IPv6 zone id cannot be used\nTry 'chenglan --help'.\n",
          ""},
     };
     for (const AnswerCase& test : cases) {
