@@ -3,6 +3,7 @@
 
 #include "search/update_check.h"
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -22,6 +23,9 @@
 // Shared by the reading's own thread, which finishes it, and the window's
 // thread, which waits for it and takes the page.
 struct NoticeReading {
+    // When the reading began; its limit counts from here.
+    const std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+
     // The reading's thread, once: keeps the page and makes the calls waiting
     // for it.
     void finish(BytesPage read) {
@@ -88,8 +92,11 @@ class ReadingOutcome {
     NoticeTaker take_;
 };
 
-void limit_reading(WindowOperations& window, const std::shared_ptr<ReadingOutcome>& outcome) {
-    window.call_later(notice_reading_limit_ms, [outcome] { outcome->give_up(); });
+// The reading that began `taken` milliseconds ago gives up at its limit.
+void limit_reading(WindowOperations& window, const std::shared_ptr<ReadingOutcome>& outcome,
+                   std::chrono::milliseconds taken = {}) {
+    const auto left = std::chrono::milliseconds(notice_reading_limit_ms) - taken;
+    window.call_later(static_cast<int>(left.count()), [outcome] { outcome->give_up(); });
 }
 
 // One reading of the notice page, on a thread of its own.
@@ -114,7 +121,9 @@ void first_reading(WindowOperations& window, const Text& notice_address,
     ahead->call_when_done([&window, ahead, outcome] {
         window.call_later(0, [ahead, outcome] { outcome->give(ahead->taken_page()); });
     });
-    limit_reading(window, outcome);
+    limit_reading(window, outcome,
+                  std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - ahead->began));
 }
 
 // The second half of the check, once the new version has been announced:

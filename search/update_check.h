@@ -19,11 +19,13 @@ struct NoticeReading;
 // thread could be had.
 [[nodiscard]] std::shared_ptr<NoticeReading> read_notice_ahead(const Text& notice_address);
 
-// The longest that one reading of the notice page holds the check back: a
-// notice site that takes the connection and never answers keeps the window
-// off the screen no longer than this. A reading that takes longer counts as
-// unread, and the transfer finishes on its own.
-inline constexpr int notice_reading_limit_ms = 3000;
+// The longest that one reading of the notice page may take, counted from its
+// request: a notice site that takes the connection and never answers keeps
+// the window off the screen no longer than this. The reading begun ahead
+// starts with the process, so its limit holds from the launch: the window is
+// up within the three seconds a person gives a program to show. A reading
+// that takes longer counts as unread, and the transfer finishes on its own.
+inline constexpr int notice_reading_limit_ms = 2500;
 
 // Window's thread, before the window is shown; returns at once. Reads the
 // notice page off the window's thread and, when it names a version other
