@@ -30,40 +30,52 @@ void WindowThread::call(const std::function<void()>& call) {
     std::promise<void> done;
     // Runs on the window's thread, where a throw would escape into Qt's
     // event loop and leave this caller waiting for good: it comes back here.
-    QMetaObject::invokeMethod(
-        runner_.get(),
-        [&] {
-            try {
-                call();
-            } catch (...) {
-                done.set_exception(std::current_exception());
-                return;
-            }
-            done.set_value();
-        },
-        Qt::QueuedConnection);
+    post([&] {
+        try {
+            call();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+            return;
+        }
+        done.set_value();
+    });
     // At shut-down the loop may never run this call; the process then ends
     // with the caller still waiting here, which is harmless.
     done.get_future().get();
 }
 
 void WindowThread::post(std::function<void()> call, int milliseconds) {
-    auto guarded = [call = std::move(call)] {
+    std::function<void()> guarded = [call = std::move(call)] {
         try {
             call();
         } catch (...) {
             // The posted work said what it could; the loop must go on.
         }
     };
-    if (milliseconds <= 0) {
-        QMetaObject::invokeMethod(runner_.get(), std::move(guarded), Qt::QueuedConnection);
-        return;
-    }
-    // The timer is started on the window's thread, which owns the runner.
-    QMetaObject::invokeMethod(
-        runner_.get(),
-        [runner = runner_.get(), guarded = std::move(guarded), milliseconds] {
+    if (milliseconds > 0) {
+        // The timer is started on the window's thread, which owns the runner.
+        guarded = [runner = runner_.get(), guarded = std::move(guarded), milliseconds] {
             QTimer::singleShot(milliseconds, Qt::PreciseTimer, runner, guarded);
-        },
-        Qt::QueuedConnection);
+        };
+    }
+    const std::lock_guard lock(queue_mutex_);
+    queue_.push_back(std::move(guarded));
+    // Posted under the lock: the window's thread cannot take this call, run
+    // it and let the window go before the post is done with it, so a call
+    // that has returned no longer touches the window.
+    QMetaObject::invokeMethod(
+        runner_.get(), [this] { run_queue(); }, Qt::QueuedConnection);
+}
+
+void WindowThread::run_queue() {
+    for (;;) {
+        std::function<void()> next;
+        {
+            const std::lock_guard lock(queue_mutex_);
+            if (queue_.empty()) return;
+            next = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        next();
+    }
 }

@@ -3,8 +3,10 @@
 
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
 class QObject;
@@ -47,8 +49,17 @@ class WindowThread {
     void post(std::function<void()> call, int milliseconds = 0);
 
   private:
+    // Window's thread: makes the calls queued so far, in order.
+    void run_queue();
+
     QThread* thread_;
-    // Lives on the window's thread; the posted calls go to it, and go away
-    // with it.
+    // Lives on the window's thread; the posted runs of the queue go to it,
+    // and go away with it.
     std::unique_ptr<QObject> runner_;
+    // The calls on their way to the window's thread. They pass through this
+    // queue, under this lock, rather than inside Qt's posted events alone, so
+    // that what a call captures is handed over in plain sight of the thread
+    // sanitizer, which cannot see Qt's own locks.
+    std::mutex queue_mutex_;
+    std::deque<std::function<void()>> queue_;
 };
