@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
@@ -166,6 +167,18 @@ class Driver {
             paging_controls_.push_back(control);
         }
         if (keyword_box_ == nullptr) violation("no keyword box");
+        // The rows are read again only after they changed: with clicks no
+        // longer held back by a fetch, turns come thousands of times a
+        // second, and the list grows to thousands of rows.
+        const QAbstractItemModel* rows = window_->result_list().model();
+        for (const auto changed :
+             {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+            QObject::connect(rows, changed, window_, [this] { rows_changed_ = true; });
+        }
+        QObject::connect(rows, &QAbstractItemModel::modelReset, window_,
+                         [this] { rows_changed_ = true; });
+        QObject::connect(rows, &QAbstractItemModel::dataChanged, window_,
+                         [this] { rows_changed_ = true; });
         schedule();
     }
 
@@ -180,11 +193,12 @@ class Driver {
   private:
     enum class Action { search, paging, double_click };
 
-    // One turn per pass of the window's loop; a click returns at once, the
-    // commands it makes waiting in the program's own queue if a page is
-    // being read.
+    // A turn every millisecond, as fast as a flood of clicks needs and no
+    // faster: a click returns at once (the commands it makes wait in the
+    // program's own queue while a page is read), so turns at every pass of
+    // the loop would only spin while the fetches run.
     void schedule() {
-        QTimer::singleShot(0, window_, [this] { turn(); });
+        QTimer::singleShot(1, window_, [this] { turn(); });
     }
 
     void turn() {
@@ -283,6 +297,7 @@ class Driver {
         for (const RecordingOperations::Status& status : operations_.take_statuses()) {
             judge_.judge(status);
         }
+        if (!std::exchange(rows_changed_, false)) return;
         const QString keyword = listed_keyword();
         if (keyword.isEmpty() && row_count() > 0) violation("a row without a keyword");
         const QString prefix = keyword + u' ';
@@ -327,6 +342,7 @@ class Driver {
     int double_clicks_ = 0;
     int hand_offs_ = 0;
     int refills_ = 0;
+    bool rows_changed_ = true;
     bool closed_ = false;
 };
 
