@@ -35,34 +35,20 @@ void EventHandlers::window_created(std::function<void()> done) {
     }
 }
 
+void EventHandlers::window_closed() {
+    if (workflows_.close) workflows_.close();
+}
+
 // A command made while another waits runs later, but with the keyword that
 // the box held at its click, as a person who typed on meanwhile expects.
 Text EventHandlers::keyword() { return operations_.get_text(Control::编辑框1); }
 
-// The search's place among the clicks is taken when its turn comes, on the
-// window's thread, before its worker exists: the click made last wins
-// however the workers are scheduled. Nothing waits for the search itself.
 void EventHandlers::search() {
-    commands_.submit([this, keyword = keyword()](const std::function<void()>& done) {
-        if (workflows_.begin_search) {
-            operations_.start_worker(
-                [run = workflows_.begin_search(keyword)](const Text&) { run(); });
-        }
-        done();
-    });
+    if (workflows_.search) workflows_.search(keyword());
 }
 
-// The page is raised when the command's turn comes, and the raised value is
-// the one loaded; the commands after it wait for its rows.
 void EventHandlers::page(int append) {
-    commands_.submit([this, append, keyword = keyword()](std::function<void()> done) {
-        const int raised = ++state_.current_page;
-        if (!workflows_.load_page) {
-            done();
-            return;
-        }
-        workflows_.load_page(raised, append, keyword, std::move(done));
-    });
+    if (workflows_.page) workflows_.page(append, keyword());
 }
 
 void EventHandlers::list_double_clicked() { resolve_selected_row(workflows_.resolve_magnet); }

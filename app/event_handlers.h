@@ -6,7 +6,6 @@
 #include <QObject>
 #include <functional>
 
-#include "search/command_queue.h"
 #include "search/workflows.h"
 #include "text/text.h"
 
@@ -15,10 +14,10 @@ class WindowOperations;
 struct ProgramState;
 
 // What the window's events do: each handler starts a workflow through the
-// entry points given at construction. All handlers run on the window's
-// thread and return at once; `search` and `resolve_magnet` go to workers of
-// their own. The search click and the paging commands go through a queue:
-// while a page is being read, the ones made after it wait for its rows.
+// entry points given at construction, which it owns. All handlers run on the
+// window's thread and return at once. The search click and the paging
+// commands carry the keyword the box held at the click: the workflows may
+// run them later, in the order made.
 class EventHandlers final : public QObject {
   public:
     EventHandlers(MainWindow& window, WindowOperations& operations, ProgramState& state,
@@ -29,6 +28,8 @@ class EventHandlers final : public QObject {
     // The window's created event: the update check, which calls `done` once
     // it has ended; the window is shown only then.
     void window_created(std::function<void()> done);
+    // The window has closed: the workflows call off what is under way.
+    void window_closed();
 
   private:
     [[nodiscard]] Text keyword();
@@ -44,5 +45,4 @@ class EventHandlers final : public QObject {
     WindowOperations& operations_;
     ProgramState& state_;
     Workflows workflows_;
-    CommandQueue commands_;
 };

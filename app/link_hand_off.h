@@ -6,18 +6,25 @@
 #include <chrono>
 #include <functional>
 
+#include "search/window_operations.h"
+
 class QString;
 
 // Hands a magnet link to the desktop and answers whether a program there
 // took it. Runs on the calling thread, a worker's, and may wait there for the
-// answer; it never uses the window.
-using LinkHandOff = std::function<bool(const QString& link)>;
+// answer; it never uses the window. `while_open` says when to stop waiting:
+// the program is closing.
+using LinkHandOff = std::function<WindowOperations::HandOff(const QString& link,
+                                                            std::function<bool()> while_open)>;
 
 // The desktop's own hand-off: xdg-open with the link as its one argument, no
 // command shell in between, so nothing in the link is interpreted. The link
-// is taken when xdg-open exits with 0, or is still running after `patience`
-// (it may be waiting on the program it started); it is not taken when
-// xdg-open cannot be started or exits otherwise, as it does with 3 where no
-// program is set up for magnet links.
+// is taken when xdg-open exits with 0; it is not when xdg-open cannot be
+// started or exits otherwise, as it does with 3 where no program is set up
+// for magnet links. An xdg-open still running after `patience` counts as
+// taken (it may be waiting on the program it started), and the answer's
+// failed_later tells how it ended. xdg-open is the desktop's, not ours: it
+// runs on when the program closes. What it writes is shown only when
+// CHENGLAN_DEBUG is set.
 [[nodiscard]] LinkHandOff desktop_link_hand_off(
     std::chrono::milliseconds patience = std::chrono::seconds(3));

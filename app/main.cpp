@@ -11,7 +11,6 @@
 #include "app/shell_hand_off.h"
 #include "search/addresses.h"
 #include "search/entry_points.h"
-#include "search/result_search.h"
 #include "search/update_check.h"
 #include "text/gbk_tables.h"
 
@@ -43,14 +42,13 @@ int main(int argc, char** argv) {
     // the window system.
     const Text notice_address = in_use.notice_page;
     std::shared_ptr<NoticeReading> notice_ahead = read_notice_ahead(notice_address);
-    // run_program ends the process without joining it, which is harmless:
-    // by then the tables have long been read.
+    // Joined as main returns: by then the tables have long been read.
     const std::jthread tables_ahead = read_code_page_tables_ahead();
-    // The search lives as long as the process: workers may still use it when
-    // the process ends, which it does without tearing anything down.
-    std::unique_ptr<ResultSearch> result_search;
-    run_program(argc, argv, desktop_hand_off(), [&](WindowOperations& window, ProgramState& state) {
-        result_search = std::make_unique<ResultSearch>(window, state, in_use.search_root);
-        return make_workflows(window, *result_search, notice_address, std::move(notice_ahead));
-    });
+    return run_program(argc, argv, desktop_hand_off(),
+                       [&](WindowOperations& window, ProgramState& state) {
+                           return make_workflows(
+                               window, state,
+                               {.search_root = in_use.search_root, .notice_page = notice_address},
+                               std::move(notice_ahead));
+                       });
 }

@@ -141,6 +141,17 @@ void MainWindow::fit_frame() {
     move(centred_top_left());
 }
 
+void MainWindow::show_busy(bool busy) {
+    if (busy) {
+        // The busy pointer, not the wait pointer: the window still takes
+        // every click.
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+    超级列表框1->show_busy(busy);
+}
+
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     fit_frame();

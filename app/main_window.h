@@ -42,6 +42,9 @@ class MainWindow final : public QWidget {
     // the window manager has told the frame's size; until then (and where
     // there is no frame) the client area takes the whole size.
     void show_centred();
+    // Whether commands are under way: the pointer over the window is the
+    // busy one, and screen readers hear that the list is being filled.
+    void show_busy(bool busy);
 
   signals:
     void search_clicked();        // 按钮1

@@ -4,8 +4,6 @@
 #include "app/program.h"
 
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/event_handlers.h"
 #include "app/fonts.h"
@@ -20,8 +18,8 @@ void release_selected_link(ProgramState& state) { state.selected_link = Text(); 
 
 }  // namespace
 
-void run_program(int argc, char** argv, ShellHandOff hand_off,
-                 const WorkflowFactory& make_workflows) {
+int run_program(int argc, char** argv, ShellHandOff hand_off,
+                const WorkflowFactory& make_workflows) {
     QApplication application(argc, argv);
     // The desktop entry's name: a Wayland compositor matches the window to
     // its entry (icon, name, task switcher) by it.
@@ -36,13 +34,13 @@ void run_program(int argc, char** argv, ShellHandOff hand_off,
     // The loop runs from here on; the window shows once the update check has
     // ended, and the loop goes on until the window closes.
     handlers.window_created([&window] { window.show_centred(); });
-    application.exec();
+    QApplication::exec();
 
+    // The window has closed. Nothing under way is wanted any more: the
+    // transfers stop, the threads end within a fraction of a second, and then
+    // everything goes in the order it came, the window system last.
+    handlers.window_closed();
+    operations.close();
     release_selected_link(state);
-    // Workers may still be running, or blocked in a window operation that the
-    // ended loop will never carry out. Tearing the widgets down under them
-    // would crash them, and waiting for them could hang: end the process here,
-    // with nothing destroyed.
-    std::fflush(nullptr);
-    std::_Exit(0);
+    return 0;
 }

@@ -17,7 +17,10 @@ using WorkflowFactory = std::function<Workflows(WindowOperations& window, Progra
 
 // The program's run, in order: the window system, the hidden main window, its
 // created event (the update check, before the window is shown), the window
-// shown centred, the message loop until it closes, the exit step, and the end
-// of the process with exit code 0, whatever workers are still running.
-[[noreturn]] void run_program(int argc, char** argv, ShellHandOff hand_off,
+// shown centred, the message loop until it closes, and then the close in
+// order: everything under way called off, the program's threads ended, the
+// exit step, and the window and the window system torn down (which is when
+// the desktop's clipboard manager takes what the user copied). Gives the
+// exit code, 0.
+[[nodiscard]] int run_program(int argc, char** argv, ShellHandOff hand_off,
                               const WorkflowFactory& make_workflows);

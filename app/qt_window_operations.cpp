@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <memory>
-#include <system_error>
 
 #include "app/free_memory.h"
 #include "app/main_window.h"
@@ -45,20 +44,47 @@ void set_text_of(QWidget& widget, const QString& text) {
 
 }  // namespace
 
-QtWindowOperations::QtWindowOperations(MainWindow& window, ShellHandOff hand_off,
-                                       ThreadStarter start_thread)
-    : QtWindowOperations(window, std::move(hand_off), desktop_link_hand_off(),
-                         std::move(start_thread)) {}
+QtWindowOperations::QtWindowOperations(MainWindow& window, ShellHandOff open_web_address,
+                                       ThreadStarter start)
+    : QtWindowOperations(window, std::move(open_web_address), desktop_link_hand_off(),
+                         std::move(start)) {}
 
-QtWindowOperations::QtWindowOperations(MainWindow& window, ShellHandOff hand_off,
-                                       LinkHandOff link_hand_off, ThreadStarter start_thread)
+QtWindowOperations::QtWindowOperations(MainWindow& window, ShellHandOff open_web_address,
+                                       LinkHandOff hand_off_magnet, ThreadStarter start)
     : window_(window),
-      hand_off_(std::move(hand_off)),
-      link_hand_off_(std::move(link_hand_off)),
-      start_thread_(std::move(start_thread)),
+      open_web_address_(std::move(open_web_address)),
+      hand_off_magnet_(std::move(hand_off_magnet)),
+      crew_(std::move(start)),
       window_thread_(window) {}
 
-void QtWindowOperations::show_status(const Text& text) { set_text(Control::透明标签1, text); }
+QtWindowOperations::~QtWindowOperations() { close(); }
+
+void QtWindowOperations::close() {
+    *open_ = false;
+    // Workers waiting for the window's thread wake up now, with WindowClosed,
+    // and the transfers see that the program closes: they all end soon.
+    window_thread_.close();
+    crew_.join_all();
+}
+
+void QtWindowOperations::show_status(const Text& text) {
+    window_thread_.call([&] {
+        set_text_of(window_.control(Control::透明标签1), to_qstring(text));
+        ++statuses_shown_;
+    });
+}
+
+std::uint64_t QtWindowOperations::statuses_shown() {
+    return window_thread_.call_for_result([&] { return statuses_shown_; });
+}
+
+std::function<bool()> QtWindowOperations::while_open() {
+    return [open = open_] { return open->load(); };
+}
+
+void QtWindowOperations::set_busy(bool busy) {
+    window_thread_.call([&] { window_.show_busy(busy); });
+}
 
 void QtWindowOperations::set_text(Control control, const Text& text) {
     window_thread_.call([&] { set_text_of(window_.control(control), to_qstring(text)); });
@@ -118,18 +144,19 @@ void QtWindowOperations::message_box(const Text& text) {
 
 void QtWindowOperations::start_worker(std::function<void(Text)> workflow, Text argument) {
     try {
-        start_thread_([workflow = std::move(workflow), argument = std::move(argument)]() mutable {
+        crew_.start([workflow = std::move(workflow), argument = std::move(argument)]() mutable {
             try {
                 workflow(std::move(argument));
             } catch (...) {
-                // Each workflow shows its own failure; what still escapes it
-                // must not end the process from this thread.
+                // Each workflow shows its own failure; what still escapes it,
+                // WindowClosed at close among them, must not end the process
+                // from this thread.
             }
             // The end of a run: what a big page took while it was read and
             // matched is free now, on this worker's thread.
             give_back_free_memory();
         });
-    } catch (const std::system_error&) {
+    } catch (...) {
         // The system has no thread to spare: the click that wanted one is
         // dropped. Let out of the window's event handler, the error would end
         // the program.
@@ -149,22 +176,23 @@ void QtWindowOperations::call_later(int milliseconds, std::function<void()> call
     window_thread_.post(std::move(call), milliseconds);
 }
 
-void QtWindowOperations::run_in_background(std::function<void()> work, std::function<void()> then) {
+void QtWindowOperations::start_background(std::function<void()> work, std::function<void()> then) {
     // Shared by the two ways `then` may go to the window's thread.
     auto finish = std::make_shared<std::function<void()>>(std::move(then));
     try {
-        start_thread_([this, work = std::move(work), finish] {
+        crew_.start([&window_thread = window_thread_, work = std::move(work), finish] {
             try {
                 work();
+                // What a big page took while it was read and matched is free
+                // now.
+                give_back_free_memory();
+                window_thread.post(std::move(*finish));
             } catch (...) {
-                // `then` learns of the failure from what the work left
-                // undone; let out of here it would end the process.
+                // `work` and the post do not throw but for want of memory;
+                // `then` is then lost, and with it only this run's end.
             }
-            // What a big page took while it was read and matched is free now.
-            give_back_free_memory();
-            window_thread_.post(std::move(*finish));
         });
-    } catch (const std::system_error&) {
+    } catch (...) {
         // No thread to be had: the run ends as one whose work failed.
         window_thread_.post(std::move(*finish));
     }
@@ -172,14 +200,15 @@ void QtWindowOperations::run_in_background(std::function<void()> work, std::func
 
 void QtWindowOperations::shell_open(const Text& address) {
     window_thread_.call([&] {
-        if (hand_off_) hand_off_(to_qstring(address));
+        if (open_web_address_) open_web_address_(to_qstring(address));
     });
 }
 
 // The hand-off and its wait run on the calling thread, a worker's: the window
 // goes on while xdg-open decides. There is no owner window to look for.
-bool QtWindowOperations::open_address(const Text& address) {
-    return link_hand_off_ && link_hand_off_(to_qstring(address));
+WindowOperations::HandOff QtWindowOperations::open_address(const Text& address) {
+    if (!hand_off_magnet_) return {};
+    return hand_off_magnet_(to_qstring(address), while_open());
 }
 
 // The clipboard belongs to the window system's connection, which only the

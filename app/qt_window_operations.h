@@ -3,8 +3,12 @@
 
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include "app/link_hand_off.h"
 #include "app/shell_hand_off.h"
+#include "app/thread_crew.h"
 #include "app/window_thread.h"
 #include "search/window_operations.h"
 
@@ -12,18 +16,26 @@ class MainWindow;
 
 // The window operations over the Qt main window. Any thread may call them:
 // each is carried out on the window's thread (see WindowThread), except
-// start_worker and run_in_background, which only start a thread, and
-// call_later, which only posts the call.
+// start_worker and in_background, which only start a thread of the crew,
+// call_later, which only posts the call, and open_address, which runs on the
+// calling worker.
+//
+// close() ends it all in order, on the window's thread once its loop has
+// ended: nothing more reaches the window, the transfers are called off, and
+// the threads end. What was posted to the window's thread and not yet made
+// is dropped with it, so a posted call never outlives what it refers to.
 class QtWindowOperations final : public WindowOperations {
   public:
     // Must be constructed on the window's thread. Workers and background
     // work get their threads from `start_thread`.
-    QtWindowOperations(MainWindow& window, ShellHandOff hand_off,
-                       ThreadStarter start_thread = start_detached_thread);
-    // Magnet links go to `link_hand_off`; the constructor above gives them to
-    // the desktop's xdg-open.
-    QtWindowOperations(MainWindow& window, ShellHandOff hand_off, LinkHandOff link_hand_off,
-                       ThreadStarter start_thread = start_detached_thread);
+    QtWindowOperations(MainWindow& window, ShellHandOff open_web_address,
+                       ThreadStarter start = start_thread);
+    // Magnet links go to `hand_off_magnet`; the constructor above gives them
+    // to the desktop's xdg-open.
+    QtWindowOperations(MainWindow& window, ShellHandOff open_web_address,
+                       LinkHandOff hand_off_magnet, ThreadStarter start = start_thread);
+    // Closes first, if that has not been done.
+    ~QtWindowOperations() override;
     QtWindowOperations(const QtWindowOperations&) = delete;
     QtWindowOperations& operator=(const QtWindowOperations&) = delete;
 
@@ -42,16 +54,32 @@ class QtWindowOperations final : public WindowOperations {
     void start_worker(std::function<void(Text)> workflow, Text argument = {}) override;
     void run_exclusive(const std::function<void()>& steps) override;
     void call_later(int milliseconds, std::function<void()> call) override;
-    void run_in_background(std::function<void()> work, std::function<void()> then) override;
+    [[nodiscard]] std::function<bool()> while_open() override;
+    void set_busy(bool busy) override;
+    [[nodiscard]] std::uint64_t statuses_shown() override;
 
     void shell_open(const Text& address) override;
-    [[nodiscard]] bool open_address(const Text& address) override;
+    [[nodiscard]] HandOff open_address(const Text& address) override;
     void set_clipboard(const Text& text) override;
+
+    // Window's thread, once its loop has ended and the workflows have called
+    // off their work: waits for the threads, which end soon, then takes no
+    // call any more.
+    void close();
+
+  protected:
+    void start_background(std::function<void()> work, std::function<void()> then) override;
 
   private:
     MainWindow& window_;
-    ShellHandOff hand_off_;
-    LinkHandOff link_hand_off_;
-    ThreadStarter start_thread_;
+    ShellHandOff open_web_address_;
+    LinkHandOff hand_off_magnet_;
+    // True until close(); shared with the transfers that ask it.
+    std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(true);
+    // Window's thread only.
+    std::uint64_t statuses_shown_ = 0;
+    // Destroyed in this order: the window's thread takes no call, then the
+    // crew's threads end.
+    ThreadCrew crew_;
     WindowThread window_thread_;
 };

@@ -3,12 +3,15 @@
 
 #include "app/result_view.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+
+#include "app/qt_text.h"
 
 ResultView::ResultView(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -97,4 +100,21 @@ void ResultView::contextMenuEvent(QContextMenuEvent* event) {
     if (!row.isValid()) return;
     setCurrentIndex(row);
     if (select_current_row()) emit menu_requested(event->globalPos());
+}
+
+void ResultView::show_busy(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    // Qt's own account of a table tells no busy state, so the description
+    // says it too, in words a screen reader speaks.
+    if (busy) {
+        idle_description_ = accessibleDescription();
+        setAccessibleDescription(ui_text("正在获取结果……"));
+    } else {
+        setAccessibleDescription(idle_description_);
+    }
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }

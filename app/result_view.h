@@ -16,6 +16,10 @@ class ResultView final : public QTableView {
     ResultView(const ResultView&) = delete;
     ResultView& operator=(const ResultView&) = delete;
 
+    // Whether the list is being filled: told to screen readers as the list's
+    // busy state, and in its description.
+    void show_busy(bool busy);
+
   signals:
     void double_clicked();
     // Return or Enter on the current row, which is selected first: what a
@@ -32,6 +36,8 @@ class ResultView final : public QTableView {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    bool busy_ = false;
+    QString idle_description_;
     // Selects the current row; false when there is none.
     bool select_current_row();
     void request_menu_at_current_row();

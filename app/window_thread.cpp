@@ -9,16 +9,13 @@
 #include <QTimer>
 #include <exception>
 #include <future>
-#include <thread>
-
-void start_detached_thread(std::function<void()> run) { std::thread(std::move(run)).detach(); }
 
 WindowThread::WindowThread(QObject& context)
     : thread_(context.thread()), runner_(std::make_unique<QObject>()) {
     runner_->moveToThread(thread_);
 }
 
-WindowThread::~WindowThread() = default;
+WindowThread::~WindowThread() { close(); }
 
 bool WindowThread::is_current() const { return QThread::currentThread() == thread_; }
 
@@ -27,21 +24,26 @@ void WindowThread::call(const std::function<void()>& call) {
         call();
         return;
     }
-    std::promise<void> done;
+    // Shared with the posted call: when that is dropped unmade, the promise
+    // goes with it and the wait below ends, broken.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> made = done->get_future();
     // Runs on the window's thread, where a throw would escape into Qt's
     // event loop and leave this caller waiting for good: it comes back here.
-    post([&] {
+    post([&call, done] {
         try {
             call();
         } catch (...) {
-            done.set_exception(std::current_exception());
+            done->set_exception(std::current_exception());
             return;
         }
-        done.set_value();
+        done->set_value();
     });
-    // At shut-down the loop may never run this call; the process then ends
-    // with the caller still waiting here, which is harmless.
-    done.get_future().get();
+    try {
+        made.get();
+    } catch (const std::future_error&) {
+        throw WindowClosed();
+    }
 }
 
 void WindowThread::post(std::function<void()> call, int milliseconds) {
@@ -53,12 +55,16 @@ void WindowThread::post(std::function<void()> call, int milliseconds) {
         }
     };
     if (milliseconds > 0) {
-        // The timer is started on the window's thread, which owns the runner.
-        guarded = [runner = runner_.get(), guarded = std::move(guarded), milliseconds] {
-            QTimer::singleShot(milliseconds, Qt::PreciseTimer, runner, guarded);
+        // The timer is started on the window's thread, which owns the runner;
+        // a timer still running at close is not made.
+        guarded = [this, guarded = std::move(guarded), milliseconds] {
+            QTimer::singleShot(milliseconds, Qt::PreciseTimer, runner_.get(), [this, guarded] {
+                if (!closed_) guarded();
+            });
         };
     }
     const std::lock_guard lock(queue_mutex_);
+    if (closed_) return;
     queue_.push_back(std::move(guarded));
     // Posted under the lock: the window's thread cannot take this call, run
     // it and let the window go before the post is done with it, so a call
@@ -67,12 +73,22 @@ void WindowThread::post(std::function<void()> call, int milliseconds) {
         runner_.get(), [this] { run_queue(); }, Qt::QueuedConnection);
 }
 
+void WindowThread::close() {
+    std::deque<std::function<void()>> dropped;
+    {
+        const std::lock_guard lock(queue_mutex_);
+        closed_ = true;
+        dropped.swap(queue_);
+    }
+    // Dropped here, outside the lock: their waiting callers wake up.
+}
+
 void WindowThread::run_queue() {
     for (;;) {
         std::function<void()> next;
         {
             const std::lock_guard lock(queue_mutex_);
-            if (queue_.empty()) return;
+            if (queue_.empty() || closed_) return;
             next = std::move(queue_.front());
             queue_.pop_front();
         }

@@ -3,22 +3,26 @@
 
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <type_traits>
 
 class QObject;
 class QThread;
 
-// Starts a detached thread that runs `run`. Throws std::system_error when the
-// system refuses a thread.
-using ThreadStarter = std::function<void(std::function<void()> run)>;
-void start_detached_thread(std::function<void()> run);
+// What a call from another thread meets once the window's thread has closed
+// its door: the call was not made.
+class WindowClosed : public std::runtime_error {
+  public:
+    WindowClosed() : std::runtime_error("the window has closed") {}
+};
 
 // Carries calls from any thread to the window's thread, whose event loop
-// makes them in the order they were posted.
+// makes them in the order they were posted, until it closes.
 class WindowThread {
   public:
     // `context` lives on the window's thread.
@@ -32,7 +36,8 @@ class WindowThread {
     // Runs `call` on the window's thread and returns when it has run; what
     // it throws is rethrown here. On the window's thread it runs at once;
     // from another thread it waits its turn in the loop, so one thread's
-    // calls take effect in the order issued.
+    // calls take effect in the order issued. Throws WindowClosed when the
+    // call cannot be made any more.
     void call(const std::function<void()>& call);
 
     template <class Call>
@@ -45,8 +50,14 @@ class WindowThread {
     // Any thread: the window's thread makes `call` from its loop after
     // `milliseconds` (0 or less: when the loop gets to it); returns at once.
     // `call` must own what it uses. What it throws stops there: nobody waits
-    // for it, and let into Qt's loop it would end the program.
+    // for it, and let into Qt's loop it would end the program. A call not
+    // made by the time of close() is never made.
     void post(std::function<void()> call, int milliseconds = 0);
+
+    // Window's thread, once its loop has ended: no call is made any more.
+    // The calls waiting are dropped, and the threads that wait for them
+    // get WindowClosed.
+    void close();
 
   private:
     // Window's thread: makes the calls queued so far, in order.
@@ -62,4 +73,5 @@ class WindowThread {
     // sanitizer, which cannot see Qt's own locks.
     std::mutex queue_mutex_;
     std::deque<std::function<void()>> queue_;
+    std::atomic<bool> closed_{false};
 };

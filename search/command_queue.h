@@ -3,37 +3,74 @@
 
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 
 // The commands that change the list or the page number, in the order the
-// user made them. A command that waits for a page holds back the commands
-// made after it until it says that it is done; the others run at once. The
-// window itself stays usable meanwhile: only these commands wait.
+// user made them. Each runs once the command before it has ended, so a page
+// command acts on the list that the commands before it leave. A command may
+// also call off every command before it that has not ended (a new search
+// does): nothing of theirs is wanted any more, and it runs at once.
 //
-// Window's thread only: the commands are submitted by the window's event
-// handlers, and each one's `done` is called there too.
+// Window's thread only, but for CommandHandle::wanted, which any thread may
+// ask. The window itself stays usable meanwhile: only these commands wait.
+class CommandQueue;
+
+// One command's claim on the queue, handed to the command when it runs. The
+// command ends through it exactly once, on every path: a second end, or the
+// end of a command that was called off, changes nothing. A handle holds the
+// queue weakly, so it may outlive it.
+class CommandHandle {
+  public:
+    // Any thread: whether the command's work is still wanted. It stops being
+    // wanted when a later command starts (what is left of it, such as a
+    // label shown after its rows, would speak of an older list) or when it
+    // is called off.
+    [[nodiscard]] bool wanted() const;
+    // The same question as a function, for a transfer to ask as it runs.
+    [[nodiscard]] std::function<bool()> wanted_check() const;
+    // Window's thread: the command has ended; the next one may run. Its work
+    // may still be wanted afterwards, until a later command starts.
+    void end() const;
+
+  private:
+    friend class CommandQueue;
+    struct Claim;
+    struct Core;
+    CommandHandle(std::shared_ptr<Claim> claim, std::weak_ptr<Core> core);
+
+    std::shared_ptr<Claim> claim_;
+    std::weak_ptr<Core> core_;
+};
+
 class CommandQueue {
   public:
-    // Calls `done` once, when it no longer holds the later commands back; at
-    // once when it never did.
-    using Command = std::function<void(std::function<void()> done)>;
+    using Command = std::function<void(const CommandHandle& handle)>;
+    // How many commands are under way: one running or none, and how many
+    // wait behind it. Told after every change, on the window's thread.
+    struct Load {
+        bool running = false;
+        std::size_t waiting = 0;
+        friend bool operator==(const Load&, const Load&) = default;
+    };
+    using LoadWatcher = std::function<void(Load load)>;
 
-    CommandQueue() = default;
+    explicit CommandQueue(LoadWatcher watch = {});
+    // Calls off every command that has not ended.
+    ~CommandQueue();
     CommandQueue(const CommandQueue&) = delete;
     CommandQueue& operator=(const CommandQueue&) = delete;
 
-    // Runs `command` now, or after the commands before it are done.
+    // Runs `command` now, or once the commands before it have ended.
     void submit(Command command);
+    // Calls off every command that has not ended, then runs `command` at once.
+    void submit_calling_off(Command command);
+    // Calls off every command that has not ended, and the leftover work of
+    // those that have.
+    void call_off();
 
   private:
-    void run_waiting();
-    void finished();
-
-    std::deque<Command> waiting_;
-    // A command runs and has not said it is done.
-    bool running_ = false;
-    // run_waiting is on the stack: a `done` made inside a command only ends
-    // that command, and the loop already running takes the next one.
-    bool starting_ = false;
+    std::shared_ptr<CommandHandle::Core> core_;
 };

@@ -3,7 +3,6 @@
 
 #include "search/entry_points.h"
 
-#include <exception>
 #include <utility>
 
 #include "search/magnet.h"
@@ -15,39 +14,43 @@
 namespace {
 
 // A resolution on its worker. What escapes it (out of memory for a huge
-// page, say) ends the run with the failure a person can act on.
+// page, say) ends the run with the failure a person can act on; once the
+// window has closed, nothing can be shown and the run just ends.
 std::function<void(Text)> resolving_magnet(WindowOperations& window, MagnetUse use) {
     return [&window, use](const Text& link) {
         try {
             resolve_magnet(window, link, use);
-        } catch (const std::exception&) {
-            window.show_status(workflow_texts().magnet_not_found);
+        } catch (...) {
+            try {
+                window.show_status(workflow_texts().magnet_not_found);
+            } catch (...) {
+            }
         }
     };
 }
 
 }  // namespace
 
-Workflows make_workflows(WindowOperations& window, ResultSearch& result_search,
-                         const Text& notice_address, std::shared_ptr<NoticeReading> notice_ahead) {
+Workflows make_workflows(WindowOperations& window, ProgramState& state, const Sites& sites,
+                         std::shared_ptr<NoticeReading> notice_ahead) {
+    auto result_search = std::make_shared<ResultSearch>(window, state, sites.search_root);
     return Workflows{
         .check_update =
-            [&window, notice_address,
-             ahead = std::move(notice_ahead)](std::function<void()> done) mutable {
+            [&window, notice_address = sites.notice_page,
+             ahead = notice_ahead](std::function<void()> done) mutable {
                 check_update(window, notice_address, std::move(done),
                              std::exchange(ahead, nullptr));
             },
-        .begin_search =
-            [&result_search](Text keyword) {
-                return [&result_search, ticket = result_search.take_ticket(),
-                        keyword = std::move(keyword)] { result_search.search(ticket, keyword); };
-            },
-        .load_page =
-            [&result_search](int page, int append, const Text& keyword,
-                             std::function<void()> rows_in) {
-                result_search.load_page(page, append, keyword, std::move(rows_in));
-            },
+        .search = [result_search](const Text& keyword) { result_search->search(keyword); },
+        .page = [result_search](int append, const Text& keyword) {
+            result_search->page(append, keyword);
+        },
         .resolve_magnet = resolving_magnet(window, MagnetUse::open),
         .copy_magnet = resolving_magnet(window, MagnetUse::copy),
+        .close =
+            [result_search, ahead = std::move(notice_ahead)] {
+                result_search->call_off();
+                if (ahead) call_off_notice_reading(*ahead);
+            },
     };
 }

@@ -9,14 +9,19 @@
 #include "text/text.h"
 
 class WindowOperations;
-class ResultSearch;
 struct NoticeReading;
+struct ProgramState;
 
-// The main window's entry points over the real workflows. The references must
-// outlive every worker, which they do: the process ends without tearing them
-// down. `notice_ahead`, when not null, is a reading of the notice page begun
-// at start-up (read_notice_ahead): the first update check takes it, and every
-// later one reads the page anew.
-[[nodiscard]] Workflows make_workflows(WindowOperations& window, ResultSearch& result_search,
-                                       const Text& notice_address,
+// Where the workflows go.
+struct Sites {
+    Text search_root;
+    Text notice_page;
+};
+
+// The main window's entry points over the real workflows, which they own.
+// `window` and `state` must outlive them. `notice_ahead`, when not null, is
+// a reading of the notice page begun at start-up (read_notice_ahead): the
+// first update check takes it, and every later one reads the page anew.
+[[nodiscard]] Workflows make_workflows(WindowOperations& window, ProgramState& state,
+                                       const Sites& sites,
                                        std::shared_ptr<NoticeReading> notice_ahead = nullptr);

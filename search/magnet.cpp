@@ -3,6 +3,8 @@
 
 #include "search/magnet.h"
 
+#include <cstdint>
+
 #include "search/fetch_failure.h"
 #include "search/texts.h"
 #include "search/window_operations.h"
@@ -13,6 +15,19 @@
 
 namespace {
 
+// A hand-off that counted as taken while its handler still ran, and then
+// failed: the link goes to the clipboard as for any link no program took,
+// unless a newer status has been shown since, which is not to be undone.
+void watch_late_failure(WindowOperations& window, const Text& magnet,
+                        const WindowOperations::HandOff& hand_off, std::uint64_t shown) {
+    if (!hand_off.failed_later || !hand_off.failed_later()) return;
+    window.run_exclusive([&] {
+        if (window.statuses_shown() != shown) return;
+        window.set_clipboard(magnet);
+        window.show_status(workflow_texts().magnet_not_taken);
+    });
+}
+
 void hand_over(WindowOperations& window, const Text& magnet, MagnetUse use) {
     const WorkflowTexts& texts = workflow_texts();
     if (use == MagnetUse::copy) {
@@ -20,8 +35,14 @@ void hand_over(WindowOperations& window, const Text& magnet, MagnetUse use) {
         window.show_status(texts.magnet_copied);
         return;
     }
-    if (window.open_address(magnet)) {
-        window.show_status(texts.magnet_opened);
+    const WindowOperations::HandOff hand_off = window.open_address(magnet);
+    if (hand_off.taken) {
+        std::uint64_t shown = 0;
+        window.run_exclusive([&] {
+            window.show_status(texts.magnet_opened);
+            shown = window.statuses_shown();
+        });
+        watch_late_failure(window, magnet, hand_off, shown);
         return;
     }
     // Nothing on this desktop takes magnet links: the link is kept for a
@@ -37,7 +58,7 @@ bool is_magnet_link(const Text& address) { return starts_with_ignoring_case(addr
 void resolve_magnet(WindowOperations& window, const Text& link, MagnetUse use) {
     const WorkflowTexts& texts = workflow_texts();
     window.show_status(texts.resolving_two_dots);
-    const Page fetched = fetch_page(link);
+    const Page fetched = fetch_page(link, window.while_open());
     // A link cut from part of a page could be cut short, or be the wrong one.
     if (fetched.outcome != FetchOutcome::answered) {
         window.show_status(fetch_failure_status(fetched.outcome));

@@ -16,7 +16,9 @@ enum class MagnetUse {
 // Runs on a worker thread of its own: fetches the detail page at `link`, cuts
 // out its magnet link and puts it to `use`. Only a magnet link is ever handed
 // over, whatever the page holds, and nothing when the page could not be read
-// whole.
+// whole. A link that counted as opened while the desktop's handler still
+// ran, and that the handler then failed to open, goes to the clipboard after
+// all; the worker waits for that handler's end.
 void resolve_magnet(WindowOperations& window, const Text& link, MagnetUse use = MagnetUse::open);
 
 // Whether `address` begins with "magnet:", ASCII letters in any case.

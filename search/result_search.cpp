@@ -3,7 +3,7 @@
 
 #include "search/result_search.h"
 
-#include <exception>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,11 +25,18 @@ struct PageRows {
     std::vector<ResultRow> rows;
 };
 
-PageRows read_page_rows(const Text& address, const KeepGoing& keep_going = {}) {
+PageRows read_page_rows(const Text& address, const KeepGoing& keep_going) {
     const Page page = fetch_page(address, keep_going);
     if (page.outcome != FetchOutcome::answered) return {.outcome = page.outcome, .rows = {}};
     // An empty page that was answered is a page without results.
     return {.outcome = page.outcome, .rows = read_result_rows(url_decode(page.body, true))};
+}
+
+// The status for a page that could not be used; empty for one that can.
+Text failure_of(const std::optional<PageRows>& read) {
+    if (!read) return workflow_texts().fetch_failed;
+    if (read->outcome != FetchOutcome::answered) return fetch_failure_status(read->outcome);
+    return {};
 }
 
 void show_rows(WindowOperations& window, const std::vector<ResultRow>& rows) {
@@ -38,94 +45,178 @@ void show_rows(WindowOperations& window, const std::vector<ResultRow>& rows) {
         window.list_set_cell(index, 0, row.title);
         window.list_set_cell(index, 1, row.detail_address);
     }
-}
-
-// The page number before a paging command raised it, wrapping as the
-// counter itself does.
-std::int32_t before(std::int32_t page) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(page) - 1U);
-}
-
-// Window's thread, once load_page's page is read; `read` is empty when the
-// reading threw or never ran.
-void show_page(WindowOperations& window, ProgramState& state, int page, int append,
-               const std::optional<PageRows>& read) {
     const WorkflowTexts& texts = workflow_texts();
-    if (!read || read->outcome != FetchOutcome::answered) {
-        // Nothing, or only part of the page, was read: a cut-off list would
-        // pass for a whole page. Take back the command's increment unless
-        // something else has moved the page meanwhile.
-        std::int32_t expected = page;
-        state.current_page.compare_exchange_strong(expected, before(page));
-        window.show_status(read ? fetch_failure_status(read->outcome) : texts.fetch_failed);
-        return;
-    }
-    window.run_exclusive([&] {
-        if (append != 1) window.list_clear();
-        show_rows(window, read->rows);
-        window.show_status(texts.double_click_hint);
-    });
-    // Commands made during the second before the label run at once; the
-    // label shows the page as it stands afterwards.
-    window.call_later(1000,
-                      [&window, &state] { window.show_status(page_label(state.current_page)); });
+    window.show_status(rows.empty() ? texts.no_results : texts.double_click_hint);
 }
 
 }  // namespace
 
-ResultSearch::ResultSearch(WindowOperations& window, ProgramState& state, Text root)
-    : window_(window), state_(state), root_(std::move(root)) {}
+// What the runs' continuations need, on the window's thread. They hold it
+// weakly: a continuation that comes after the search has gone does nothing.
+struct ResultSearch::Runs : std::enable_shared_from_this<Runs> {
+    using Show = std::function<void(Runs&, const std::optional<PageRows>&)>;
 
-SearchTicket ResultSearch::take_ticket() { return ++latest_search_; }
+    Runs(WindowOperations& window, ProgramState& state, Text root)
+        : window(window), state(state), root(std::move(root)) {}
 
-void ResultSearch::search(SearchTicket ticket, const Text& keyword) {
-    // Asked on this worker, also from inside the fetch; a later click raises
-    // the latest ticket on the window's thread.
-    const auto is_latest = [this, ticket] { return latest_search_.load() == ticket; };
-    const WorkflowTexts& texts = workflow_texts();
-    try {
-        // An overtaken search fetches nothing more and shows nothing: the
-        // later search owns the list and the status.
-        if (!is_latest()) return;
-        const Text address = result_page_address(root_, keyword, 1);
-        const PageRows read = read_page_rows(address, is_latest);
-        if (read.outcome == FetchOutcome::called_off) return;
-        // Only the list and label changes go to the window's thread, as one
-        // step that no other run can interleave with.
-        window_.run_exclusive([&] {
-            if (!is_latest()) return;
-            if (read.outcome != FetchOutcome::answered) {
-                window_.show_status(fetch_failure_status(read.outcome));
-                return;
-            }
-            window_.show_status(texts.fetched);
-            window_.list_clear();
-            state_.current_page = 1;
-            show_rows(window_, read.rows);
-            window_.show_status(texts.double_click_hint);
-        });
-    } catch (const std::exception&) {
-        // Out of memory for a huge page, say: the search ends as a failed
-        // one. Should the window's thread be unable to show even that, the
-        // run ends without a word rather than taking the program with it.
-        try {
-            if (is_latest()) window_.show_status(texts.fetch_failed);
-        } catch (const std::exception&) {
+    void begin(Text busy);
+    void load_changed(CommandQueue::Load load);
+    void end(const CommandHandle& handle);
+    void read_then(const CommandHandle& handle, const Text& address, Show show);
+
+    void search(const CommandHandle& handle, const Text& keyword);
+    void load_page(const CommandHandle& handle, int append, const Text& keyword);
+    void show_found(const std::optional<PageRows>& read);
+    void show_page(const CommandHandle& handle, int page, int append,
+                   const std::optional<PageRows>& read);
+
+    WindowOperations& window;
+    ProgramState& state;
+    const Text root;
+    // What the command under way reads; empty when none is.
+    Text busy_status;
+    std::size_t waiting = 0;
+};
+
+namespace {
+
+using Runs = ResultSearch::Runs;
+
+// A command of the queue over the runs, which may have gone by the time its
+// turn comes.
+CommandQueue::Command command(const std::weak_ptr<Runs>& runs,
+                              std::function<void(Runs&, const CommandHandle&)> run) {
+    return [runs, run = std::move(run)](const CommandHandle& handle) {
+        const std::shared_ptr<Runs> alive = runs.lock();
+        if (!alive) {
+            handle.end();
+            return;
         }
-    }
+        run(*alive, handle);
+    };
 }
 
-void ResultSearch::load_page(int page, int append, const Text& keyword,
-                             std::function<void()> rows_in) {
-    const Text address = result_page_address(root_, keyword, page);
-    window_.in_background(
-        [address] { return read_page_rows(address); },
-        [this, page, append, rows_in = std::move(rows_in)](const std::optional<PageRows>& read) {
+}  // namespace
+
+// A command begins: it shows what it reads, and the window is busy.
+void Runs::begin(Text busy) {
+    busy_status = std::move(busy);
+    window.set_busy(true);
+    window.show_status(with_waiting(busy_status, waiting));
+}
+
+// The queue's load changed: the status counts the commands that wait.
+void Runs::load_changed(CommandQueue::Load load) {
+    waiting = load.waiting;
+    if (!load.running) {
+        busy_status = {};
+        window.set_busy(false);
+        return;
+    }
+    if (!busy_status.empty()) window.show_status(with_waiting(busy_status, waiting));
+}
+
+// A command ends, whatever became of it, and lets the next one run.
+void Runs::end(const CommandHandle& handle) {
+    busy_status = {};
+    handle.end();
+}
+
+// Reads `address` off the window's thread for as long as the command wants
+// it, then has `show` show what came, and ends the command on every path.
+void Runs::read_then(const CommandHandle& handle, const Text& address, Show show) {
+    window.in_background(
+        [address, wanted = handle.wanted_check()] { return read_page_rows(address, wanted); },
+        [runs = weak_from_this(), handle, show = std::move(show)](
+            const std::optional<PageRows>& read) {
+            const std::shared_ptr<Runs> alive = runs.lock();
+            // Called off: the command has ended already, and nothing of it
+            // reaches the window.
+            if (!alive || !handle.wanted()) return;
             try {
-                show_page(window_, state_, page, append, read);
-            } catch (const std::exception&) {
-                window_.show_status(workflow_texts().fetch_failed);
+                show(*alive, read);
+            } catch (...) {
+                // Out of memory for a huge page, say: the run ends as a failed
+                // one; should even that status fail, it ends in silence.
+                try {
+                    alive->window.show_status(workflow_texts().fetch_failed);
+                } catch (...) {
+                }
             }
-            rows_in();
+            alive->end(handle);
         });
 }
+
+void Runs::search(const CommandHandle& handle, const Text& keyword) {
+    begin(workflow_texts().searching);
+    read_then(handle, result_page_address(root, keyword, 1),
+              [](Runs& runs, const std::optional<PageRows>& read) { runs.show_found(read); });
+}
+
+void Runs::show_found(const std::optional<PageRows>& read) {
+    if (const Text failure = failure_of(read); !failure.empty()) {
+        window.show_status(failure);
+        return;
+    }
+    window.run_exclusive([&] {
+        window.show_status(workflow_texts().fetched);
+        window.list_clear();
+        state.current_page = 1;
+        show_rows(window, read->rows);
+    });
+}
+
+void Runs::load_page(const CommandHandle& handle, int append, const Text& keyword) {
+    // Taken when the command's turn comes, so it pages on from the list that
+    // the commands before it left; current_page itself is raised only with
+    // the rows, so a page that fails, or is called off by a search, leaves
+    // it as the list is.
+    const auto page = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.current_page) + 1U);
+    begin(fetching_page(page));
+    read_then(handle, result_page_address(root, keyword, page),
+              [handle, page, append](Runs& runs, const std::optional<PageRows>& read) {
+                  runs.show_page(handle, page, append, read);
+              });
+}
+
+void Runs::show_page(const CommandHandle& handle, int page, int append,
+                     const std::optional<PageRows>& read) {
+    // Nothing, or only part of the page, was read: a cut-off list would pass
+    // for a whole page.
+    if (const Text failure = failure_of(read); !failure.empty()) {
+        window.show_status(failure);
+        return;
+    }
+    window.run_exclusive([&] {
+        state.current_page = page;
+        if (append != 1) window.list_clear();
+        show_rows(window, read->rows);
+    });
+    // The label follows a second later, unless a later command has started
+    // meanwhile: it would then speak of a list that is no longer shown.
+    window.call_later(1000, [runs = weak_from_this(), handle] {
+        const std::shared_ptr<Runs> alive = runs.lock();
+        if (alive && handle.wanted()) alive->window.show_status(page_label(alive->state.current_page));
+    });
+}
+
+ResultSearch::ResultSearch(WindowOperations& window, ProgramState& state, Text root)
+    : runs_(std::make_shared<Runs>(window, state, std::move(root))),
+      commands_([runs = std::weak_ptr<Runs>(runs_)](CommandQueue::Load load) {
+          if (const std::shared_ptr<Runs> alive = runs.lock()) alive->load_changed(load);
+      }) {}
+
+ResultSearch::~ResultSearch() = default;
+
+void ResultSearch::search(const Text& keyword) {
+    commands_.submit_calling_off(command(
+        runs_, [keyword](Runs& runs, const CommandHandle& handle) { runs.search(handle, keyword); }));
+}
+
+void ResultSearch::page(int append, const Text& keyword) {
+    commands_.submit(command(runs_, [append, keyword](Runs& runs, const CommandHandle& handle) {
+        runs.load_page(handle, append, keyword);
+    }));
+}
+
+void ResultSearch::call_off() { commands_.call_off(); }

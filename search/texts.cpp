@@ -21,6 +21,12 @@ const WorkflowTexts& workflow_texts() {
         .site_not_found = gbk("获取失败，找不到该网站，请检查网站地址"),
         .page_label_before = gbk("现正为第（"),
         .page_label_after = gbk("）页"),
+        .searching = gbk("正在搜索……"),
+        .fetching_before = gbk("正在获取第（"),
+        .fetching_after = gbk("）页……"),
+        .waiting_before = gbk("，另有"),
+        .waiting_after = gbk("个命令等候"),
+        .no_results = gbk("没有找到结果"),
         .resolving_two_dots = gbk("开始解析.."),
         .resolving_three_dots = gbk("开始解析..."),
         .resolving_one_dot = gbk("开始解析."),
@@ -36,4 +42,15 @@ const WorkflowTexts& workflow_texts() {
 Text page_label(int page) {
     const WorkflowTexts& texts = workflow_texts();
     return texts.page_label_before + from_int(page) + texts.page_label_after;
+}
+
+Text fetching_page(int page) {
+    const WorkflowTexts& texts = workflow_texts();
+    return texts.fetching_before + from_int(page) + texts.fetching_after;
+}
+
+Text with_waiting(const Text& busy, std::size_t waiting) {
+    if (waiting == 0) return busy;
+    const WorkflowTexts& texts = workflow_texts();
+    return busy + texts.waiting_before + from_int(static_cast<int>(waiting)) + texts.waiting_after;
 }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <cstddef>
+
 #include "text/text.h"
 
 // The fixed texts the workflows look for and show, in GBK, made once.
@@ -27,6 +29,14 @@ struct WorkflowTexts {
     Text site_not_found;
     Text page_label_before;
     Text page_label_after;
+    // While a command reads its page, and how many wait behind it.
+    Text searching;
+    Text fetching_before;
+    Text fetching_after;
+    Text waiting_before;
+    Text waiting_after;
+    // An answer that lists nothing.
+    Text no_results;
     Text resolving_two_dots;
     Text resolving_three_dots;
     Text resolving_one_dot;
@@ -42,3 +52,8 @@ struct WorkflowTexts {
 
 // "现正为第（N）页"
 [[nodiscard]] Text page_label(int page);
+// "正在获取第（N）页……"
+[[nodiscard]] Text fetching_page(int page);
+// `busy` as it stands while `waiting` commands wait behind it:
+// "…，另有N个命令等候" when there are any.
+[[nodiscard]] Text with_waiting(const Text& busy, std::size_t waiting);

@@ -3,12 +3,11 @@
 
 #include "search/update_check.h"
 
+#include <atomic>
 #include <chrono>
-#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,30 +19,39 @@
 #include "text/codepage.h"
 #include "web/fetch_bytes.h"
 
-// Shared by the reading's own thread, which finishes it, and the window's
-// thread, which waits for it and takes the page.
+// A reading begun ahead. Its thread finishes it; the window's thread waits
+// for it, takes the page, or calls it off. It owns its thread: the thread
+// ends before the reading does.
 struct NoticeReading {
-    // When the reading began; its limit counts from here.
-    const std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    explicit NoticeReading(Text address);
+    ~NoticeReading() { call_off(); }
+    NoticeReading(const NoticeReading&) = delete;
+    NoticeReading& operator=(const NoticeReading&) = delete;
 
-    // The reading's thread, once: keeps the page and makes the calls waiting
-    // for it.
-    void finish(BytesPage read) {
-        std::vector<std::function<void()>> waiting;
+    // Any thread but the reading's: calls the transfer off and waits for the
+    // thread to end. The calls still waiting are dropped unmade.
+    void call_off() {
         {
             const std::lock_guard lock(mutex);
-            page = std::move(read);
-            waiting.swap(calls);
+            calls.clear();
         }
-        for (const auto& call : waiting) call();
+        wanted = false;
+        if (!thread.joinable()) return;
+        // Let go by a call made on the reading's own thread, the reading
+        // cannot wait for itself; that thread is at its end anyway.
+        if (thread.get_id() == std::this_thread::get_id()) {
+            thread.detach();
+        } else {
+            thread.join();
+        }
     }
     // Any thread: `call` is made once the page is in, at once when it is in
-    // already.
+    // already; on the reading's thread otherwise.
     void call_when_done(std::function<void()> call) {
         {
             const std::lock_guard lock(mutex);
             if (!page) {
-                calls.push_back(std::move(call));
+                if (wanted) calls.push_back(std::move(call));
                 return;
             }
         }
@@ -55,10 +63,46 @@ struct NoticeReading {
         return page.value_or(BytesPage{});
     }
 
+    // When the reading began; its limit counts from here.
+    const std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    std::atomic<bool> wanted{true};
     std::mutex mutex;
     std::optional<BytesPage> page;
     std::vector<std::function<void()>> calls;
+    // Last: it starts once everything it uses is there.
+    std::thread thread;
+
+  private:
+    void read(const Text& address);
 };
+
+NoticeReading::NoticeReading(Text address)
+    : thread([this, address = std::move(address)] { read(address); }) {}
+
+// The reading's thread: keeps the page and makes the calls waiting for it.
+// What the reading throws makes it an unread page; let out of the thread's
+// function it would end the process.
+void NoticeReading::read(const Text& address) {
+    BytesPage read;
+    try {
+        read = fetch_bytes_page(address, [this] { return wanted.load(); });
+    } catch (...) {
+        read = BytesPage{};
+    }
+    std::vector<std::function<void()>> waiting;
+    {
+        const std::lock_guard lock(mutex);
+        page = std::move(read);
+        waiting.swap(calls);
+    }
+    for (const auto& call : waiting) {
+        try {
+            call();
+        } catch (...) {
+            // The window has closed under the call: nothing more to tell.
+        }
+    }
+}
 
 namespace {
 
@@ -102,7 +146,9 @@ void limit_reading(WindowOperations& window, const std::shared_ptr<ReadingOutcom
 // One reading of the notice page, on a thread of its own.
 void read_notice(WindowOperations& window, const Text& notice_address, NoticeTaker take) {
     const auto outcome = std::make_shared<ReadingOutcome>(std::move(take));
-    window.in_background([notice_address] { return fetch_bytes_page(notice_address); },
+    window.in_background([notice_address, open = window.while_open()] {
+                             return fetch_bytes_page(notice_address, open);
+                         },
                          [outcome](const std::optional<BytesPage>& notice) {
                              outcome->give(notice.value_or(BytesPage{}));
                          });
@@ -118,8 +164,13 @@ void first_reading(WindowOperations& window, const Text& notice_address,
     }
     const auto outcome = std::make_shared<ReadingOutcome>(std::move(take));
     // Made on the reading's thread, or here when the page is in already.
-    ahead->call_when_done([&window, ahead, outcome] {
-        window.call_later(0, [ahead, outcome] { outcome->give(ahead->taken_page()); });
+    // Held weakly: the reading's own calls must not keep it, and so its
+    // thread, alive.
+    ahead->call_when_done([&window, reading = std::weak_ptr<NoticeReading>(ahead), outcome] {
+        window.call_later(0, [reading, outcome] {
+            const std::shared_ptr<NoticeReading> alive = reading.lock();
+            outcome->give(alive ? alive->taken_page() : BytesPage{});
+        });
     });
     limit_reading(window, outcome,
                   std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -143,7 +194,7 @@ void show_download_address(WindowOperations& window, const BytesPage& again) {
 void ending_check(const std::function<void()>& done, const std::function<void()>& steps) {
     try {
         steps();
-    } catch (const std::exception&) {
+    } catch (...) {
         done();
     }
 }
@@ -151,25 +202,15 @@ void ending_check(const std::function<void()>& done, const std::function<void()>
 }  // namespace
 
 std::shared_ptr<NoticeReading> read_notice_ahead(const Text& notice_address) {
-    auto ahead = std::make_shared<NoticeReading>();
     try {
-        // Detached: a program that ends before the page is in does not wait.
-        std::thread([ahead, notice_address] {
-            // What the reading throws makes it an unread page; let out of the
-            // thread's function it would end the process.
-            BytesPage page;
-            try {
-                page = fetch_bytes_page(notice_address);
-            } catch (const std::exception&) {
-                page = BytesPage{};
-            }
-            ahead->finish(std::move(page));
-        }).detach();
-    } catch (const std::system_error&) {
+        return std::make_shared<NoticeReading>(notice_address);
+    } catch (...) {
+        // No thread to be had: the check reads the page itself.
         return nullptr;
     }
-    return ahead;
 }
+
+void call_off_notice_reading(NoticeReading& reading) { reading.call_off(); }
 
 void check_update(WindowOperations& window, const Text& notice_address, std::function<void()> done,
                   const std::shared_ptr<NoticeReading>& ahead) {

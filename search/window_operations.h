@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ enum class Control {
 // called from any thread: a worker's call is carried out by the window's
 // thread and returns once it has taken effect, so one thread's calls take
 // effect in the order issued and a read sees that thread's earlier updates.
+// Once the program closes, a worker's call throws instead (the window no
+// longer takes any), which ends the worker's run.
 // Rows and columns of the result list count from 0.
 class WindowOperations {
   public:
@@ -53,8 +56,10 @@ class WindowOperations {
     // The box runs a loop of its own meanwhile: the one wait a window's
     // thread does.
     virtual void message_box(const Text& text) = 0;
-    // Starts a detached thread that runs `workflow` with `argument`, which the
-    // thread then owns; returns at once.
+    // Starts a thread that runs `workflow` with `argument`, which the thread
+    // then owns; returns at once. The program waits for its workers as it
+    // closes, so a workflow asks while_open() to stop soon. When no thread
+    // can be had the workflow never runs.
     virtual void start_worker(std::function<void(Text)> workflow, Text argument = {}) = 0;
     // Runs `steps` on the window's thread with no other thread's window
     // operation in between, and returns when they are done. Operations called
@@ -65,42 +70,69 @@ class WindowOperations {
     // Any thread: has the window's thread make `call` from its event loop
     // once `milliseconds` have passed (0 or less: as soon as the loop gets to
     // it), and returns at once. The window's thread never waits: what comes
-    // after a wait is a call made later.
+    // after a wait is a call made later. A call still due when the program
+    // closes is never made.
     virtual void call_later(int milliseconds, std::function<void()> call) = 0;
-    // Window's thread: runs `work` on a thread of its own and returns at
-    // once; `then` follows on the window's thread once `work` is done. When
-    // no thread can be had, `work` never runs and `then` follows all the
-    // same. Both must own what they use: capture by value.
-    virtual void run_in_background(std::function<void()> work, std::function<void()> then) = 0;
 
-    // run_in_background for work that gives a value: `then` gets it, or
-    // std::nullopt when the work threw or never ran, so a run that could
-    // not be done still ends, with its failure, on the window's thread.
+    // Window's thread: runs `work` on a thread of its own and returns at
+    // once; `then` follows on the window's thread with what `work` gave, or
+    // std::nullopt when it threw or no thread could be had, so that a run
+    // that could not be done still ends, with its failure, on the window's
+    // thread. `work` must own what it uses: capture by value. `then` is not
+    // called once the program closes.
     template <class Work, class Then>
     void in_background(Work work, Then then) {
         using Result = std::invoke_result_t<Work&>;
         // Written by the work's thread before `then` is handed to the
         // window's thread, which alone reads it afterwards.
         auto result = std::make_shared<std::optional<Result>>();
-        run_in_background(
+        start_background(
             [work = std::move(work), result]() mutable {
                 try {
                     *result = work();
                 } catch (...) {
-                    // The empty result carries the failure to `then`; let
-                    // out of the thread's function it would end the process.
+                    // The empty result carries the failure to `then`.
                 }
             },
             [then = std::move(then), result]() mutable { then(std::move(*result)); });
     }
 
-    // Hands an address to the desktop's handler for it; the result is not
-    // looked at.
+    // Any thread: true until the program begins to close. The returned check
+    // may be asked from any thread, for as long as it is kept: a transfer
+    // asks it so that closing calls the transfer off.
+    [[nodiscard]] virtual std::function<bool()> while_open() = 0;
+
+    // Window's thread: whether commands are under way. The window shows it
+    // to the eye (the pointer) and to screen readers (the list is busy).
+    virtual void set_busy(bool busy) = 0;
+    // How many statuses have been shown so far; a later show_status makes it
+    // greater. Read inside run_exclusive, it tells whether a status shown
+    // there is still the last one.
+    [[nodiscard]] virtual std::uint64_t statuses_shown() = 0;
+
+    // Hands a web address to the desktop's handler for it, from the window's
+    // thread; the result is not looked at.
     virtual void shell_open(const Text& address) = 0;
-    // Hands a magnet link to the desktop and answers whether a program there
-    // took it. It may wait a few seconds for that answer on the calling
-    // thread, so workers call it, not the window's thread.
-    [[nodiscard]] virtual bool open_address(const Text& address) = 0;
+    // A magnet link handed to the desktop, as far as it has gone.
+    struct HandOff {
+        // A program took the link, or the handler still ran after a few
+        // seconds (it may be waiting on the program it started).
+        bool taken = false;
+        // Set when `taken` came from a handler that still runs: waits for it
+        // to end, on the calling thread, and answers whether it failed after
+        // all. False too when the program closes meanwhile.
+        std::function<bool()> failed_later;
+    };
+    // Hands a magnet link to the desktop's handler. It waits a few seconds
+    // for the answer on the calling thread, so workers call it, not the
+    // window's thread.
+    [[nodiscard]] virtual HandOff open_address(const Text& address) = 0;
     // Puts `text` on the desktop's clipboard, in place of what was there.
     virtual void set_clipboard(const Text& text) = 0;
+
+  protected:
+    // in_background's thread: runs `work`, then hands `then` to the window's
+    // thread; when no thread can be had, `work` never runs and `then`
+    // follows all the same. Neither may throw.
+    virtual void start_background(std::function<void()> work, std::function<void()> then) = 0;
 };

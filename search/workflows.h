@@ -8,21 +8,23 @@
 #include "text/text.h"
 
 // The entry points the main window's handlers call, all on the window's
-// thread. None of them waits: the update check and the paging run read
-// their pages off the window's thread and call `done` or `rows_in` back on
-// it, and the search run and `resolve_magnet` go to workers through
-// `start_worker`.
+// thread. None of them waits: the update check and the commands read their
+// pages off the window's thread and come back to it, and resolve_magnet goes
+// to a worker through `start_worker`. The entries own what they work with.
 struct Workflows {
     std::function<void(std::function<void()> done)> check_update;
-    // Called when the search click's turn comes, before any worker exists:
-    // takes the search's place among the clicks and gives the run that a
-    // worker then carries out. The keyword is the box's text at the click.
-    std::function<std::function<void()>(Text keyword)> begin_search;
-    std::function<void(int page, int append, Text keyword, std::function<void()> rows_in)>
-        load_page;
+    // The search click, with the keyword the box held at the click: calls
+    // off every command before it that has not ended, and runs at once.
+    std::function<void(Text keyword)> search;
+    // 下一页 (`append` 0) and 加入下一页 (`append` 1): runs once the commands
+    // before it have ended.
+    std::function<void(int append, Text keyword)> page;
     std::function<void(Text link)> resolve_magnet;
     // resolve_magnet's fetch and cut, ending on the clipboard instead of the
     // desktop; on a worker of its own too. Entry points without it leave the
     // row menu's copy doing nothing.
     std::function<void(Text link)> copy_magnet = {};
+    // The window has closed: calls off everything under way, so that nothing
+    // of it reaches the window, and ends the threads of the workflows' own.
+    std::function<void()> close = {};
 };

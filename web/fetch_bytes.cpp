@@ -15,7 +15,7 @@ constexpr const char* update_agent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows
 
 }  // namespace
 
-BytesPage fetch_bytes_page(const Text& url) {
+BytesPage fetch_bytes_page(const Text& url, const KeepGoing& keep_going) {
     if (url.empty()) return {};
     const int hash = find(url, "#");
     const Text address = hash == -1 ? url : left(url, hash - 1);
@@ -34,6 +34,7 @@ BytesPage fetch_bytes_page(const Text& url) {
     request.agent = update_agent;
     request.user = url_user(address).str();
     request.password = url_password(address).str();
+    request.keep_going = keep_going;
     TransferResult result = perform_transfer(easy.get(), request, *settings);
     return {std::move(result.body), result.outcome};
 }

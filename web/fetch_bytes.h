@@ -5,6 +5,7 @@
 
 #include "text/text.h"
 #include "web/fetch_outcome.h"
+#include "web/keep_going.h"
 
 // The update check's own plain GET: "HTTP/1.0", an agent text of its own and
 // the one header line "Accept: */*". The fragment is never sent; a user name
@@ -22,4 +23,5 @@ struct BytesPage {
     FetchOutcome outcome = FetchOutcome::nothing_read;
 };
 
-[[nodiscard]] BytesPage fetch_bytes_page(const Text& url);
+// `keep_going` can call the fetch off while it runs (keep_going.h).
+[[nodiscard]] BytesPage fetch_bytes_page(const Text& url, const KeepGoing& keep_going = {});
