@@ -5,89 +5,170 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <stdexcept>
+#include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Commands that note when they run; a waiting one keeps its `done` for the
-// test to call.
+// Commands that note when they run and keep their handles, for the test to
+// end them when it chooses.
 class Commands {
   public:
     CommandQueue::Command at_once(std::string name) {
-        return [this, name](const std::function<void()>& done) {
+        return [this, name](const CommandHandle& handle) {
             ran.push_back(name);
-            done();
+            handle.end();
         };
     }
     CommandQueue::Command waiting(std::string name) {
-        return [this, name](std::function<void()> done) {
+        return [this, name](const CommandHandle& handle) {
             ran.push_back(name);
-            pending.push_back(std::move(done));
+            handles.emplace(name, handle);
         };
     }
-    // Ends the oldest waiting command.
-    void finish() {
-        const std::function<void()> done = pending.front();
-        pending.erase(pending.begin());
-        done();
+    void end(const std::string& name) { handles.at(name).end(); }
+    [[nodiscard]] bool wanted(const std::string& name) const {
+        return handles.at(name).wanted();
     }
 
     std::vector<std::string> ran;
-    std::vector<std::function<void()>> pending;
+    std::map<std::string, CommandHandle> handles;
 };
 
-TEST(CommandQueue, CommandsMadeWhileOneWaitsRunInOrderOnceItIsDone) {
+using Names = std::vector<std::string>;
+
+TEST(CommandQueue, EachCommandRunsOnceTheOneBeforeItHasEnded) {
     CommandQueue queue;
     Commands commands;
-    queue.submit(commands.at_once("search"));
-    queue.submit(commands.waiting("next page"));
-    queue.submit(commands.at_once("search 2"));
-    queue.submit(commands.waiting("add page"));
-    queue.submit(commands.at_once("search 3"));
-    EXPECT_EQ(commands.ran, (std::vector<std::string>{"search", "next page"}));
+    queue.submit(commands.waiting("page 2"));
+    queue.submit(commands.waiting("page 3"));
+    queue.submit(commands.at_once("add page"));
+    EXPECT_EQ(commands.ran, Names{"page 2"});
 
-    // The first page's rows are in: the search after it starts, and the
-    // next paging command waits in its turn.
-    commands.finish();
-    EXPECT_EQ(commands.ran,
-              (std::vector<std::string>{"search", "next page", "search 2", "add page"}));
-    commands.finish();
-    EXPECT_EQ(commands.ran.back(), "search 3");
+    commands.end("page 2");
+    EXPECT_EQ(commands.ran, (Names{"page 2", "page 3"}));
+    commands.end("page 3");
+    EXPECT_EQ(commands.ran, (Names{"page 2", "page 3", "add page"}));
 
-    // With nothing waiting, a command runs at once.
-    queue.submit(commands.at_once("search 4"));
-    EXPECT_EQ(commands.ran.back(), "search 4");
-    EXPECT_TRUE(commands.pending.empty());
+    // With nothing under way, a command runs at once.
+    queue.submit(commands.at_once("page 5"));
+    EXPECT_EQ(commands.ran.back(), "page 5");
 }
 
-// A command that says it is done from inside itself, as a paging run whose
-// page cannot even be asked for does, lets the next one run after it, not
-// inside it.
-TEST(CommandQueue, ADoneSaidAtOnceLetsTheNextCommandRunAfterIt) {
+// The search's decision: it calls off what came before it, running or
+// waiting, and runs at once; the commands after it wait for it in turn.
+TEST(CommandQueue, ACommandThatCallsOffRunsAtOnceAndNothingBeforeItRunsAfter) {
     CommandQueue queue;
-    std::vector<std::string> events;
-    queue.submit([&](std::function<void()> done) {
+    Commands commands;
+    queue.submit(commands.waiting("page"));
+    queue.submit(commands.waiting("waiting page"));
+    queue.submit_calling_off(commands.waiting("search"));
+    queue.submit(commands.waiting("page after"));
+    EXPECT_EQ(commands.ran, (Names{"page", "search"}));
+    EXPECT_FALSE(commands.wanted("page"));
+    EXPECT_TRUE(commands.wanted("search"));
+
+    // The called-off command's late end releases nothing.
+    commands.end("page");
+    EXPECT_EQ(commands.ran, (Names{"page", "search"}));
+    commands.end("search");
+    EXPECT_EQ(commands.ran, (Names{"page", "search", "page after"}));
+}
+
+// A command ends once: a second end, from a continuation that came twice or
+// late, must not release the command that runs after it.
+TEST(CommandQueue, ASecondEndOfACommandEndsNothingElse) {
+    CommandQueue queue;
+    Commands commands;
+    queue.submit(commands.waiting("first"));
+    queue.submit(commands.waiting("second"));
+    queue.submit(commands.waiting("third"));
+    commands.end("first");
+    commands.end("first");
+    EXPECT_EQ(commands.ran, (Names{"first", "second"}));
+}
+
+// What is left of an ended command (a label shown a second after the rows)
+// is wanted until a later command starts; closing calls it off too.
+TEST(CommandQueue, AnEndedCommandsWorkIsWantedUntilTheNextCommandStarts) {
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closing" : "a later command");
+        CommandQueue queue;
+        Commands commands;
+        queue.submit(commands.waiting("page"));
+        commands.end("page");
+        EXPECT_TRUE(commands.wanted("page"));
+        if (closing) {
+            queue.call_off();
+        } else {
+            queue.submit(commands.waiting("next"));
+        }
+        EXPECT_FALSE(commands.wanted("page"));
+    }
+}
+
+TEST(CommandQueue, AnEndMadeInsideTheCommandLetsTheNextOneRunAfterIt) {
+    CommandQueue queue;
+    Names events;
+    queue.submit([&](const CommandHandle& handle) {
         events.emplace_back("first begins");
-        queue.submit([&](const std::function<void()>& second_done) {
+        queue.submit([&](const CommandHandle& second) {
             events.emplace_back("second");
-            second_done();
+            second.end();
         });
-        done();
+        handle.end();
         events.emplace_back("first ends");
     });
-    EXPECT_EQ(events, (std::vector<std::string>{"first begins", "first ends", "second"}));
+    EXPECT_EQ(events, (Names{"first begins", "first ends", "second"}));
 }
 
-TEST(CommandQueue, ACommandThatThrowsHoldsNothingBack) {
+// No path leaves the queue stalled: a command that throws, before or after
+// it took its handle, has ended, and its late end changes nothing.
+TEST(CommandQueue, ACommandThatThrowsHasEnded) {
     CommandQueue queue;
     Commands commands;
-    EXPECT_THROW(queue.submit([](const std::function<void()>&) { throw std::bad_alloc(); }),
-                 std::bad_alloc);
-    queue.submit(commands.at_once("after"));
-    EXPECT_EQ(commands.ran, std::vector<std::string>{"after"});
+    std::unique_ptr<CommandHandle> kept;
+    queue.submit([&](const CommandHandle& handle) {
+        kept = std::make_unique<CommandHandle>(handle);
+        throw std::bad_alloc();
+    });
+    queue.submit(commands.waiting("after"));
+    EXPECT_EQ(commands.ran, Names{"after"});
+    kept->end();
+    queue.submit(commands.waiting("later"));
+    EXPECT_EQ(commands.ran, Names{"after"});
+}
+
+TEST(CommandQueue, TheWatcherHearsWhatRunsAndWhatWaits) {
+    std::vector<CommandQueue::Load> told;
+    CommandQueue queue([&](CommandQueue::Load load) { told.push_back(load); });
+    Commands commands;
+    queue.submit(commands.waiting("page"));
+    queue.submit(commands.waiting("page 2"));
+    commands.end("page");
+    queue.submit_calling_off(commands.at_once("search"));
+    using Load = CommandQueue::Load;
+    EXPECT_EQ(told, (std::vector<Load>{{.running = true, .waiting = 0},
+                                       {.running = true, .waiting = 1},
+                                       {.running = true, .waiting = 0},
+                                       {.running = false, .waiting = 0},
+                                       {.running = true, .waiting = 0},
+                                       {.running = false, .waiting = 0}}));
+}
+
+// A handle may outlive its queue, in a continuation that comes after the
+// queue has gone.
+TEST(CommandQueue, AHandleOutlivesItsQueue) {
+    Commands commands;
+    {
+        CommandQueue queue;
+        queue.submit(commands.waiting("page"));
+    }
+    EXPECT_FALSE(commands.wanted("page"));
+    commands.end("page");
 }
 
 }  // namespace

@@ -165,3 +165,35 @@ TEST_F(MagnetTest, ConcurrentWorkersEachOpenTheirOwnLink) {
 }
 
 }  // namespace
+
+// A window whose desktop handler still runs when the answer is due, and ends
+// as the case says: before or after another status is shown.
+TEST_F(MagnetTest, AHandOffThatFailsLateSaysSoUnlessANewerStatusCame) {
+    serve("/d", detail_page("magnet:?xt=urn:btih:LATE"));
+    const Text opened = gbk("解析完毕，已经打开磁力链接");
+    const Text not_taken = gbk("没有程序打开磁力链接，已复制");
+    const Text newer = gbk("正在搜索……");
+    const struct {
+        const char* name;
+        bool fails;
+        bool newer_status_first;
+        Text last_status;
+        std::vector<Text> copied;
+    } cases[] = {
+        {"ends well", false, false, opened, {}},
+        {"fails", true, false, not_taken, {Text("magnet:?xt=urn:btih:LATE")}},
+        {"fails after a newer status", true, true, newer, {}},
+    };
+    for (const auto& hand_off : cases) {
+        SCOPED_TRACE(hand_off.name);
+        RecordingWindow window;
+        window.take_links_pending([&window, &hand_off, &newer] {
+            if (hand_off.newer_status_first) window.show_status(newer);
+            return hand_off.fails;
+        });
+        resolve_magnet(window, Text(site_.url("/d")));
+        EXPECT_EQ(window.status(), hand_off.last_status);
+        EXPECT_EQ(window.copied(), hand_off.copied);
+        EXPECT_EQ(window.opened(), std::vector<Text>{Text("magnet:?xt=urn:btih:LATE")});
+    }
+}

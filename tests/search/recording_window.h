@@ -4,9 +4,13 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,7 +29,8 @@
 // Its window's thread is the test's: what the workflows hand to it
 // (call_later, and what follows background work) waits in a list until the
 // test runs it with run_posted(), on a clock of its own that moves only
-// there. Background work runs at once on the calling thread, unless held.
+// there. Background work runs at once on the calling thread, unless held:
+// held work finishes when, and in the order, the test says.
 class RecordingWindow : public WindowOperations {
   public:
     struct Row {
@@ -95,32 +100,42 @@ class RecordingWindow : public WindowOperations {
         if (milliseconds > 0) delays_.push_back(milliseconds);
         posted_.push_back({now_ + std::max(milliseconds, 0), next_order_++, std::move(call)});
     }
-    void run_in_background(std::function<void()> work, std::function<void()> then) override {
-        {
-            std::lock_guard lock(mutex_);
-            if (hold_background_) {
-                held_background_.emplace_back(std::move(work), std::move(then));
-                return;
-            }
-        }
-        work();
-        call_later(0, std::move(then));
+    std::function<bool()> while_open() override {
+        return [open = open_] { return open->load(); };
+    }
+    void set_busy(bool busy) override {
+        std::lock_guard lock(mutex_);
+        busy_ = busy;
+        events_.push_back(busy ? "busy" : "idle");
+    }
+    std::uint64_t statuses_shown() override {
+        std::lock_guard lock(mutex_);
+        return statuses_.size();
     }
     void shell_open(const Text& address) override {
         std::lock_guard lock(mutex_);
         opened_.push_back(address);
         events_.push_back("shell_open");
     }
-    bool open_address(const Text& address) override {
+    HandOff open_address(const Text& address) override {
         std::lock_guard lock(mutex_);
         opened_.push_back(address);
-        return links_taken_;
+        return {.taken = links_taken_, .failed_later = failed_later_};
     }
     // From now on no program takes a magnet link handed over.
     void refuse_links() {
         std::lock_guard lock(mutex_);
         links_taken_ = false;
     }
+    // From now on a link counts as taken while its handler still runs, and
+    // `failed_later` tells, on the worker, how the handler ended.
+    void take_links_pending(std::function<bool()> failed_later) {
+        std::lock_guard lock(mutex_);
+        links_taken_ = true;
+        failed_later_ = std::move(failed_later);
+    }
+    // The program begins to close: while_open() turns false.
+    void close() { *open_ = false; }
     void set_clipboard(const Text& text) override {
         std::lock_guard lock(mutex_);
         copied_.push_back(text);
@@ -161,19 +176,24 @@ class RecordingWindow : public WindowOperations {
         std::lock_guard lock(mutex_);
         hold_background_ = true;
     }
-    // Runs the oldest held background work on the calling thread and posts
-    // what follows it. False when none is held.
-    bool finish_background() {
+    // Runs the held background work of that index (from 0, in the order of
+    // those still held; the oldest by default) on the calling thread and
+    // posts what follows it. False when there is no such work.
+    bool finish_background(std::size_t index = 0) {
         std::pair<std::function<void()>, std::function<void()>> held;
         {
             std::lock_guard lock(mutex_);
-            if (held_background_.empty()) return false;
-            held = std::move(held_background_.front());
-            held_background_.erase(held_background_.begin());
+            if (index >= held_background_.size()) return false;
+            held = std::move(held_background_[index]);
+            held_background_.erase(held_background_.begin() + static_cast<std::ptrdiff_t>(index));
         }
         held.first();
         call_later(0, std::move(held.second));
         return true;
+    }
+    std::size_t held_background() const {
+        std::lock_guard lock(mutex_);
+        return held_background_.size();
     }
     // From now on start_worker keeps each worker instead of starting it, so
     // that a test decides when, and in which order, they get going.
@@ -209,10 +229,31 @@ class RecordingWindow : public WindowOperations {
     // The delays asked of call_later, in order.
     std::vector<int> delays() const { return locked(delays_); }
     std::vector<std::string> events() const { return locked(events_); }
+    bool busy() const {
+        std::lock_guard lock(mutex_);
+        return busy_;
+    }
+    Text status() const {
+        std::lock_guard lock(mutex_);
+        return statuses_.empty() ? Text() : statuses_.back();
+    }
     bool visible(Control control) const {
         std::lock_guard lock(mutex_);
         auto it = visible_.find(control);
         return it != visible_.end() && it->second;
+    }
+
+  protected:
+    void start_background(std::function<void()> work, std::function<void()> then) override {
+        {
+            std::lock_guard lock(mutex_);
+            if (hold_background_) {
+                held_background_.emplace_back(std::move(work), std::move(then));
+                return;
+            }
+        }
+        work();
+        call_later(0, std::move(then));
     }
 
   private:
@@ -251,5 +292,8 @@ class RecordingWindow : public WindowOperations {
     std::vector<std::thread> workers_;
     bool hold_workers_ = false;
     bool links_taken_ = true;
+    std::function<bool()> failed_later_;
+    bool busy_ = false;
+    std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(true);
     std::vector<std::pair<std::function<void(Text)>, Text>> held_;
 };

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "recording_window.h"
 #include "search/program_state.h"
-#include "search_now.h"
 #include "test_site.h"
 #include "text/codepage.h"
 
@@ -43,10 +44,14 @@ class ResultSearchTest : public ::testing::Test {
         site_->start();
         search_ = std::make_unique<ResultSearch>(window_, state_, Text(site_->url("")));
     }
-    // A paging command, run to its end as the window's loop would.
+    // A search click and a paging command, each run to its end as the
+    // window's loop would.
+    void search_box() {
+        search_->search(window_.get_text(Control::编辑框1));
+        window_.run_posted();
+    }
     void next_page(int append) {
-        state_.current_page += 1;
-        search_->load_page(state_.current_page, append, window_.get_text(Control::编辑框1), [] {});
+        search_->page(append, window_.get_text(Control::编辑框1));
         window_.run_posted();
     }
     std::vector<std::string> targets() const {
@@ -80,7 +85,7 @@ TEST_F(ResultSearchTest, RequestsTheEncodedKeywordsFirstPage) {
     for (const auto& [keyword, target] : cases) {
         site_->clear_requests();
         window_.set_text(Control::编辑框1, keyword);
-        search_now(*search_, window_);
+        search_box();
         ASSERT_EQ(site_->requests().size(), 1u);
         EXPECT_EQ(site_->requests()[0].target, target);
         EXPECT_EQ(site_->requests()[0].method, "GET");
@@ -95,29 +100,21 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
     serve([body](const Request&) { return test_site::page(body); });
     state_.current_page = 7;
     window_.show_status("old");
-    search_now(*search_, window_);
+    search_box();
 
     EXPECT_EQ(
         window_.rows(),
         (std::vector<Row>{{gbk("一号"), "/d/1"}, {"second", gbk("/d/中")}, {"third", "/d/3"}}));
-    EXPECT_EQ(window_.statuses(),
-              (std::vector<Text>{"old", gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")}));
+    EXPECT_EQ(window_.statuses(), (std::vector<Text>{"old", gbk("正在搜索……"), gbk("获取完毕"),
+                                                     gbk("双击表项 立即解析磁力链接")}));
     EXPECT_EQ(state_.current_page, 1);
-}
-
-TEST_F(ResultSearchTest, AnErrorPageIsSearchedLikeAnyOther) {
-    serve([](const Request&) { return test_site::page("<h1>Not Found</h1>", 404); });
-    window_.list_set_cell(window_.list_add_row(), 0, "old row");
-    search_now(*search_, window_);
-    EXPECT_TRUE(window_.rows().empty());
-    EXPECT_EQ(window_.statuses().back(), gbk("双击表项 立即解析磁力链接"));
-    EXPECT_EQ(state_.current_page, 1);
+    EXPECT_EQ(window_.events(), (std::vector<std::string>{"busy", "idle"}));
 }
 
 TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
     serve(numbered_page);
     window_.set_text(Control::编辑框1, gbk("功夫2"));
-    search_now(*search_, window_);
+    search_box();
     next_page(0);
     EXPECT_EQ(window_.rows(), rows_of({2}));
     EXPECT_EQ(window_.statuses().back(), gbk("现正为第（2）页"));
@@ -135,7 +132,9 @@ TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
                              "/s/%E5%8A%9F%E5%A4%AB%32/5/"}));
     EXPECT_EQ(window_.delays(), (std::vector<int>{1000, 1000, 1000, 1000}));
     const auto statuses = window_.statuses();
-    EXPECT_EQ(statuses[statuses.size() - 2], gbk("双击表项 立即解析磁力链接"));
+    EXPECT_EQ(std::vector<Text>(statuses.end() - 3, statuses.end()),
+              (std::vector<Text>{gbk("正在获取第（5）页……"), gbk("双击表项 立即解析磁力链接"),
+                                 gbk("现正为第（5）页")}));
 }
 
 TEST_F(ResultSearchTest, PagingBeforeAnySearchLoadsPageOneOfTheBoxesKeyword) {
@@ -150,43 +149,26 @@ TEST_F(ResultSearchTest, PagingBeforeAnySearchLoadsPageOneOfTheBoxesKeyword) {
     EXPECT_EQ(window_.rows(), rows_of({1, 2}));
 }
 
-TEST_F(ResultSearchTest, TheLabelShowsThePageAsItStandsAfterTheWait) {
-    serve(numbered_page);
-    search_now(*search_, window_);
-    state_.current_page += 1;
-    search_->load_page(state_.current_page, 0, window_.get_text(Control::编辑框1), [] {});
-    window_.run_posted(0);
-    EXPECT_EQ(window_.rows(), rows_of({2}));
-    // A second "下一页" clicked in the second between the first one's rows
-    // and its label.
-    next_page(0);
-    EXPECT_EQ(window_.rows(), rows_of({3}));
-    const auto statuses = window_.statuses();
-    ASSERT_GE(statuses.size(), 2u);
-    EXPECT_EQ(statuses[statuses.size() - 2], gbk("现正为第（3）页"));
-    EXPECT_EQ(statuses.back(), gbk("现正为第（3）页"));
-}
-
 TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
     // A port that nothing listens on: the site is stopped after start.
     serve(numbered_page);
-    search_now(*search_, window_);
+    search_box();
     next_page(0);
     site_->stop();
     const auto rows_before = window_.rows();
 
-    search_now(*search_, window_);
+    search_box();
     EXPECT_EQ(window_.statuses().back(), gbk("获取失败，请检查网络后重试"));
     EXPECT_EQ(state_.current_page, 2);
 
     next_page(1);
-    EXPECT_EQ(state_.current_page, 2);  // the increment is taken back
+    EXPECT_EQ(state_.current_page, 2);
     EXPECT_EQ(window_.statuses().back(), gbk("获取失败，请检查网络后重试"));
     EXPECT_EQ(window_.rows(), rows_before);
+    EXPECT_FALSE(window_.busy());
 }
 
-// The commands that fetch a result page, as the window runs them: a search,
-// or a paging command after it has raised the page.
+// The commands that fetch a result page: a search, or a paging command.
 struct Command {
     const char* name;
     // -1: a search; else the paging command's `append`.
@@ -202,9 +184,6 @@ struct CommandRun {
     std::vector<Row> rows;
     std::int32_t current_page = 0;
     std::vector<int> delays;
-    // For a paging command: the statuses shown when it said its rows were
-    // in, which it says once.
-    std::vector<std::vector<Text>> statuses_at_rows_in;
 };
 
 // Runs `command` on a window that lists one old row at page 3, against a site
@@ -218,16 +197,13 @@ CommandRun run_command(const Command& command, const test_site::Reply& reply) {
     ProgramState state;
     state.current_page = 3;
     ResultSearch search(window, state, Text(site.url("")));
-    std::vector<std::vector<Text>> statuses_at_rows_in;
     if (command.append == -1) {
-        search_now(search, window);
+        search.search({});
     } else {
-        search.load_page(++state.current_page, command.append, window.get_text(Control::编辑框1),
-                         [&] { statuses_at_rows_in.push_back(window.statuses()); });
-        window.run_posted();
+        search.page(command.append, {});
     }
-    return {window.statuses(), window.rows(), state.current_page, window.delays(),
-            statuses_at_rows_in};
+    window.run_posted();
+    return {window.statuses(), window.rows(), state.current_page, window.delays()};
 }
 
 void expect_run(const CommandRun& run, const CommandRun& expected) {
@@ -235,22 +211,24 @@ void expect_run(const CommandRun& run, const CommandRun& expected) {
     EXPECT_EQ(run.rows, expected.rows);
     EXPECT_EQ(run.current_page, expected.current_page);
     EXPECT_EQ(run.delays, expected.delays);
-    EXPECT_EQ(run.statuses_at_rows_in, expected.statuses_at_rows_in);
 }
 
 const Row old_row{"old", "/old"};
 
-TEST_F(ResultSearchTest, AnAnsweredEmptyPageIsAPageWithoutResults) {
+// An answer that lists nothing says so, instead of asking for a double-click
+// on rows that are not there; a paging run still labels its page.
+TEST_F(ResultSearchTest, AnAnswerThatListsNothingSaysSo) {
     test_site::Reply empty = test_site::page("");
     ASSERT_TRUE(empty.content_length);
-    const Text hint = gbk("双击表项 立即解析磁力链接");
+    const Text none = gbk("没有找到结果");
+    const Text reading_4 = gbk("正在获取第（4）页……");
     const struct {
         Command command;
         CommandRun expected;
     } cases[] = {
-        {search_command, {{gbk("获取完毕"), hint}, {}, 1, {}, {}}},
-        {next_page_command, {{hint, gbk("现正为第（4）页")}, {}, 4, {1000}, {{hint}}}},
-        {add_next_page_command, {{hint, gbk("现正为第（4）页")}, {old_row}, 4, {1000}, {{hint}}}},
+        {search_command, {{gbk("正在搜索……"), gbk("获取完毕"), none}, {}, 1, {}}},
+        {next_page_command, {{reading_4, none, gbk("现正为第（4）页")}, {}, 4, {1000}}},
+        {add_next_page_command, {{reading_4, none, gbk("现正为第（4）页")}, {old_row}, 4, {1000}}},
     };
     for (const auto& [command, expected] : cases) {
         SCOPED_TRACE(command.name);
@@ -266,50 +244,161 @@ TEST_F(ResultSearchTest, APageCutOffHalfWayChangesNothingButTheStatus) {
     cut.fault = test_site::Fault::close_mid_body;
     cut.fault_after = first.size();
     const Text failed = gbk("获取失败，请检查网络后重试");
-    for (const Command& command : {search_command, next_page_command, add_next_page_command}) {
+    const struct {
+        Command command;
+        Text reading;
+    } cases[] = {{search_command, gbk("正在搜索……")},
+                 {next_page_command, gbk("正在获取第（4）页……")},
+                 {add_next_page_command, gbk("正在获取第（4）页……")}};
+    for (const auto& [command, reading] : cases) {
         SCOPED_TRACE(command.name);
-        const bool paging = command.append != -1;
-        std::vector<std::vector<Text>> at_rows_in;
-        if (paging) at_rows_in.push_back({failed});
-        expect_run(run_command(command, cut), {{failed}, {old_row}, 3, {}, at_rows_in});
+        expect_run(run_command(command, cut), {{reading, failed}, {old_row}, 3, {}});
     }
 }
 
-// A window where one more search click comes in just as a search run has its
-// page in and is about to list it.
-class ClickBeforeListing final : public RecordingWindow {
+// The order of the commands' answers is the test's: background work is held
+// and finished in the order each case names.
+class CommandOrderTest : public ResultSearchTest {
+  protected:
+    void SetUp() override {
+        serve([](const Request& request) {
+            return test_site::page(anchor(request.target, "t"));
+        });
+        window_.hold_background();
+    }
+    // The rows a command's page lists: one row whose address is the page's,
+    // as the list shows it, decoded.
+    static std::vector<Row> rows_for(const char* target) { return {{"t", Text(target)}}; }
+    // Lets the held reading of that index finish, and the window's thread
+    // take what follows, a second's label included.
+    void answer(std::size_t index) {
+        ASSERT_TRUE(window_.finish_background(index));
+        window_.run_posted(0);
+    }
+    void let_a_second_pass() { window_.run_posted(1000); }
+};
+
+// A page clicked while a search still reads pages on from the search's list,
+// however late the search's answer comes.
+TEST_F(CommandOrderTest, APageClickedDuringASearchWaitsForItsList) {
+    state_.current_page = 2;
+    search_->search("a");
+    search_->page(0, "a");
+    EXPECT_EQ(window_.status(), gbk("正在搜索……，另有1个命令等候"));
+    EXPECT_EQ(window_.held_background(), 1u);
+    answer(0);
+    EXPECT_EQ(window_.rows(), rows_for("/s/a/1/"));
+    EXPECT_EQ(window_.status(), gbk("正在获取第（2）页……"));
+    answer(0);
+    let_a_second_pass();
+    EXPECT_EQ(window_.rows(), rows_for("/s/a/2/"));
+    EXPECT_EQ(window_.status(), gbk("现正为第（2）页"));
+    EXPECT_EQ(targets(), (std::vector<std::string>{"/s/%61/1/", "/s/%61/2/"}));
+    EXPECT_FALSE(window_.busy());
+}
+
+// The last search click wins whichever answer comes first; the one it called
+// off never reaches the site, nor the window.
+TEST_F(CommandOrderTest, OfTwoSearchesTheLaterOneWinsInEitherOrder) {
+    for (const bool later_answers_first : {false, true}) {
+        SCOPED_TRACE(later_answers_first ? "later answers first" : "earlier answers first");
+        site_->clear_requests();
+        search_->search("a");
+        search_->search("b");
+        answer(later_answers_first ? 1 : 0);
+        answer(0);
+        EXPECT_EQ(window_.rows(), rows_for("/s/b/1/"));
+        EXPECT_EQ(targets(), std::vector<std::string>{"/s/%62/1/"});
+        EXPECT_EQ(window_.status(), gbk("双击表项 立即解析磁力链接"));
+    }
+}
+
+// A search made while a page is read calls the page off, whichever answer
+// comes first: nothing of the page, its label included, reaches the window.
+TEST_F(CommandOrderTest, ASearchCallsOffAPageBeingRead) {
+    for (const bool page_answers_first : {true, false}) {
+        SCOPED_TRACE(page_answers_first ? "page answers first" : "search answers first");
+        state_.current_page = 1;
+        search_->page(0, "a");
+        search_->search("b");
+        answer(page_answers_first ? 0 : 1);
+        answer(0);
+        let_a_second_pass();
+        EXPECT_EQ(window_.rows(), rows_for("/s/b/1/"));
+        EXPECT_EQ(state_.current_page, 1);
+        EXPECT_EQ(window_.status(), gbk("双击表项 立即解析磁力链接"));
+    }
+}
+
+// Two pages: the second pages on from the first one's list, and only its
+// label is shown.
+TEST_F(CommandOrderTest, ASecondPagePagesOnFromTheFirst) {
+    search_->page(0, "a");
+    search_->page(1, "a");
+    EXPECT_EQ(window_.held_background(), 1u);
+    answer(0);
+    answer(0);
+    let_a_second_pass();
+    EXPECT_EQ(window_.rows(), (std::vector<Row>{{"t", "/s/a/1/"}, {"t", "/s/a/2/"}}));
+    const auto statuses = window_.statuses();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), gbk("现正为第（1）页")), 0);
+    EXPECT_EQ(statuses.back(), gbk("现正为第（2）页"));
+}
+
+// A paging run's label and a search: a label still due when the search
+// starts is called off; one that came before it stays behind it.
+TEST_F(CommandOrderTest, APagesLabelNeverFollowsALaterSearch) {
+    for (const bool label_first : {false, true}) {
+        SCOPED_TRACE(label_first ? "label first" : "search first");
+        search_->page(0, "a");
+        answer(0);
+        if (label_first) let_a_second_pass();
+        search_->search("b");
+        answer(0);
+        let_a_second_pass();
+        EXPECT_EQ(window_.status(), gbk("双击表项 立即解析磁力链接"));
+        EXPECT_EQ(state_.current_page, 1);
+    }
+}
+
+// What the search has gone from comes to nothing when its answer arrives.
+TEST_F(CommandOrderTest, AnAnswerAfterTheSearchHasGoneDoesNothing) {
+    search_->search("a");
+    const auto statuses = window_.statuses();
+    search_.reset();
+    answer(0);
+    EXPECT_EQ(window_.statuses(), statuses);
+    EXPECT_TRUE(window_.rows().empty());
+}
+
+// A window whose list cannot be cleared, once: out of memory, say.
+class FailingOnce final : public RecordingWindow {
   public:
-    explicit ClickBeforeListing(std::function<void()> click) : click_(std::move(click)) {}
-    void run_exclusive(const std::function<void()>& steps) override {
-        if (click_) std::exchange(click_, nullptr)();
-        RecordingWindow::run_exclusive(steps);
+    void list_clear() override {
+        if (std::exchange(fail_, false)) throw std::bad_alloc();
+        RecordingWindow::list_clear();
     }
 
   private:
-    std::function<void()> click_;
+    bool fail_ = true;
 };
 
-// The earlier search's page is in whole, but a later search runs to its end
-// before the earlier one lists its rows: the late answer must not replace
-// them.
-TEST(ResultSearchTickets, ALateAnswerLeavesTheRowsOfTheLaterSearch) {
-    test_site::TestSite site(
-        [](const Request& request) { return test_site::page(anchor(request.target, "t")); });
+// A run that throws as it shows its rows ends as a failed one, and the
+// command after it runs.
+TEST(ResultSearchFailure, ARunThatThrowsEndsAndLetsTheNextCommandRun) {
+    test_site::TestSite site(numbered_page);
     site.start();
+    FailingOnce window;
     ProgramState state;
-    std::unique_ptr<ResultSearch> search;
-    ClickBeforeListing window([&] {
-        window.set_text(Control::编辑框1, "b");
-        search_now(*search, window);
-    });
-    search = std::make_unique<ResultSearch>(window, state, Text(site.url("")));
-    window.set_text(Control::编辑框1, "a");
-    search_now(*search, window);
-
-    ASSERT_EQ(site.requests().size(), 2u);
-    EXPECT_EQ(window.rows(), (std::vector<Row>{{"t", "/s/b/1/"}}));
-    EXPECT_EQ(window.statuses(),
-              (std::vector<Text>{gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")}));
+    ResultSearch search(window, state, Text(site.url("")));
+    search.search("a");
+    search.page(0, "a");
+    window.run_posted();
+    const auto statuses = window.statuses();
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), gbk("获取失败，请检查网络后重试")),
+              statuses.end());
+    EXPECT_EQ(statuses.back(), gbk("现正为第（1）页"));
+    EXPECT_EQ(window.rows(), (std::vector<Row>{{"p1-1", "/d/1a"}, {"p1-2", "/d/1b"}}));
 }
 
 }  // namespace
