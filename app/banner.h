@@ -11,7 +11,8 @@
 
 // The animated banner: two frames shown in turn without end, each stretched
 // to the banner's box. The frames differ only in the colour of their text,
-// so the text blinks.
+// so the text blinks. The keyboard reaches it too: Tab stops on it, and
+// Enter or Space does what a press of the mouse does.
 class Banner final : public PressableLabel {
     Q_OBJECT
 
@@ -23,6 +24,10 @@ class Banner final : public PressableLabel {
     Banner& operator=(const Banner&) = delete;
 
     [[nodiscard]] int frame() const { return frame_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void show_next_frame();

@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <cstdio>
 
+#include "search/shown_text.h"
 #include "search/texts.h"
 
 namespace {
@@ -49,24 +50,31 @@ constexpr QtOption qt_options[] = {
     {"nograb", false},
     {"dograb", false}};
 
-void add_qt_options(QCommandLineParser& parser) {
+QList<QCommandLineOption> qt_option_list() {
+    QList<QCommandLineOption> options;
     for (const QtOption& qt_option : qt_options) {
         QCommandLineOption option(QString::fromLatin1(qt_option.name));
         if (qt_option.takes_value) option.setValueName(QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
+        options.append(option);
     }
+    return options;
 }
 
 // What --help adds after the options: the short of the manual page, which
 // gives the whole account.
 constexpr const char* help_tail = R"(
-Each address is taken from the first of these that gives it: the option, the
+Each setting is taken from the first of these that gives it: the option, the
 environment variable (CHENGLAN_SEARCH_ROOT, CHENGLAN_NOTICE_URL), the user's
 settings file ($XDG_CONFIG_HOME/chenglan/chenglan.conf), the system's
-($XDG_CONFIG_DIRS/chenglan/chenglan.conf), and last the program's own
-placeholders, which reach no site: set the search site before searching.
-Proxies are taken from the variables curl reads.
+($XDG_CONFIG_DIRS/chenglan/chenglan.conf), and last the program's own: the
+update check on, and placeholder addresses that reach no site: set the search
+site before searching. The settings files take the keys search-root,
+notice-url and update-check (on or off), one "key=value" a line, outside any
+section or under [General].
+
+Proxies are taken from the variables curl reads. CHENGLAN_DEBUG=1 writes a
+line to standard error for each transfer that ends without a whole answer.
 
 Qt's own options, such as -platform NAME, are accepted.
 
@@ -82,20 +90,78 @@ std::string help_text(const QCommandLineParser& parser) {
            text.mid(text.indexOf(QLatin1Char('\n')) + 1).toStdString() + help_tail;
 }
 
-CommandLine mistake(const QString& line) {
-    return {.addresses = {},
-            .exit_code = usage_error,
-            .message = "chenglan: " + line.toStdString() + "\nTry 'chenglan --help'.\n"};
+CommandLine mistake(const std::string& line) {
+    CommandLine refused;
+    refused.exit_code = usage_error;
+    refused.message = "chenglan: " + line + "\nTry 'chenglan --help'.\n";
+    return refused;
 }
 
 CommandLine answered(std::string text) {
-    return {.addresses = {}, .exit_code = 0, .message = std::move(text)};
+    CommandLine answer;
+    answer.exit_code = 0;
+    answer.message = std::move(text);
+    return answer;
+}
+
+std::string shown(const QString& argument) {
+    return shown_text::quoted(argument.toLocal8Bit().toStdString());
 }
 
 struct AddressOption {
     QCommandLineOption option;
     std::string addresses::GivenAddresses::*field;
 };
+
+// The first mistake in the options' form, in the words of this program, with
+// each option named as it was typed, dashes and all: an option that is not
+// one, a value missing at the end, a value given to an option that takes
+// none. Qt's parser finds the same mistakes, but names an unknown option
+// without its dashes, and speaks in a style of its own. Its way of reading is
+// kept: an option that takes a value takes the next argument whatever it is,
+// and "--" ends the options.
+std::string form_mistake(const QCommandLineParser& parser, const QList<QCommandLineOption>& options,
+                         const QStringList& arguments) {
+    const auto takes_value = [&](const QString& name) -> std::optional<bool> {
+        for (const QCommandLineOption& option : options) {
+            if (option.names().contains(name)) return !option.valueName().isEmpty();
+        }
+        return std::nullopt;
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--")) break;
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-")) continue;
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const QString typed = equals < 0 ? argument : argument.left(equals);
+        const QString name = typed.mid(typed.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const std::optional<bool> value_taken = takes_value(name);
+        if (!value_taken) return "unknown option " + shown(typed);
+        if (*value_taken && equals < 0) {
+            if (i + 1 == arguments.size()) {
+                return "option " + typed.toStdString() + " needs a value";
+            }
+            ++i;
+        } else if (!*value_taken && equals >= 0) {
+            return "option " + typed.toStdString() + " takes no value";
+        }
+    }
+    // Not reached while the two readings agree.
+    return parser.errorText().toStdString();
+}
+
+// How `option` was typed last (the one whose value counts): "--search-root",
+// "-search-root" or "--search-root=…" alike.
+std::string typed_name(const QCommandLineOption& option, const QStringList& arguments) {
+    const QString name = option.names().constFirst();
+    for (qsizetype i = arguments.size() - 1; i > 0; --i) {
+        const QString typed = arguments[i].section(QLatin1Char('='), 0, 0);
+        if (typed == QStringLiteral("-") + name || typed == QStringLiteral("--") + name) {
+            return typed.toStdString();
+        }
+    }
+    return "--" + name.toStdString();
+}
 
 }  // namespace
 
@@ -115,6 +181,9 @@ CommandLine read_command_line(const QStringList& arguments) {
                                   QStringLiteral("Shows this help and ends."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the version and ends."));
+    const QCommandLineOption no_update_check(
+        QStringLiteral("no-update-check"),
+        QStringLiteral("Does not read the notice page at start-up to look for a new version."));
     const AddressOption address_options[] = {
         {QCommandLineOption(QString::fromLatin1(addresses::search_root_key),
                             QStringLiteral("The search site's root address."),
@@ -125,29 +194,33 @@ CommandLine read_command_line(const QStringList& arguments) {
                             QStringLiteral("URL")),
          &addresses::GivenAddresses::notice_page},
     };
-    parser.addOptions({help, version, address_options[0].option, address_options[1].option});
-    add_qt_options(parser);
+    const QList<QCommandLineOption> options =
+        QList<QCommandLineOption>{help, version, address_options[0].option,
+                                  address_options[1].option, no_update_check} +
+        qt_option_list();
+    parser.addOptions(options);
 
-    if (!parser.parse(arguments)) return mistake(parser.errorText());
-    if (parser.isSet(help)) return answered(help_text(parser));
-    if (parser.isSet(version)) {
-        return answered("chenglan " + workflow_texts().own_version.str() + "\n");
-    }
+    if (!parser.parse(arguments)) return mistake(form_mistake(parser, options, arguments));
     if (!parser.positionalArguments().isEmpty()) {
-        return mistake(QStringLiteral("unexpected argument '%1'")
-                           .arg(parser.positionalArguments().constFirst()));
+        return mistake("unexpected argument " + shown(parser.positionalArguments().constFirst()));
     }
     CommandLine command_line;
     for (const AddressOption& address : address_options) {
         if (!parser.isSet(address.option)) continue;
         const std::string value = parser.value(address.option).toStdString();
         if (!addresses::is_web_address(value)) {
-            return mistake(QStringLiteral("option --%1: %2")
-                               .arg(address.option.names().constFirst(),
-                                    QString::fromStdString(addresses::not_an_address(value))));
+            return mistake("option " + typed_name(address.option, arguments) + ": " +
+                           addresses::not_an_address(value));
         }
         command_line.addresses.*address.field = value;
     }
+    if (parser.isSet(help)) return answered(help_text(parser));
+    if (parser.isSet(version)) {
+        return answered("chenglan " + workflow_texts().own_version.str() + "\n");
+    }
+    if (parser.isSet(no_update_check)) command_line.update_check = false;
+    command_line.platform = parser.value(QStringLiteral("platform"));
+    command_line.display = parser.value(QStringLiteral("display"));
     return command_line;
 }
 

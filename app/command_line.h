@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -16,8 +17,16 @@ struct CommandLine {
     // The addresses given as options, already checked: a value that is not
     // a web address is a mistake.
     addresses::GivenAddresses addresses;
+    // false when --no-update-check is given; nothing otherwise, so that the
+    // settings files may decide.
+    std::optional<bool> update_check;
+    // Qt's -platform and -display options, as given; empty when not given.
+    QString platform;
+    QString display;
     // Set when the program answers and ends without a window: 0 with
-    // `message` for standard output, 2 with one line for standard error.
+    // `message` for standard output, 2 for a mistake, with a line naming it
+    // and a line pointing to --help for standard error. A command line with
+    // a mistake anywhere is refused, whatever else it asks for.
     std::optional<int> exit_code;
     std::string message;
 };

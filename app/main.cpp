@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/program.h"
 #include "app/settings_files.h"
 #include "app/shell_hand_off.h"
@@ -33,7 +34,10 @@ std::jthread read_code_page_tables_ahead() {
 int main(int argc, char** argv) {
     const CommandLine command_line = read_command_line(arguments_of(argc, argv));
     if (command_line.exit_code.has_value()) return answer(command_line);
-    const addresses::AddressesInUse in_use = addresses_in_force(command_line.addresses);
+    if (report_missing_display(command_line)) return 1;
+    const SettingsInForce settings =
+        settings_in_force(command_line.addresses, command_line.update_check);
+    const addresses::AddressesInUse& in_use = settings.addresses;
 
     // The update check needs the notice page before the window shows: it is
     // read while the window system starts. That first request also does
@@ -41,14 +45,18 @@ int main(int argc, char** argv) {
     // is thread-safe from 7.84 on, so this may run while this thread starts
     // the window system.
     const Text notice_address = in_use.notice_page;
-    std::shared_ptr<NoticeReading> notice_ahead = read_notice_ahead(notice_address);
+    std::shared_ptr<NoticeReading> notice_ahead =
+        settings.update_check ? read_notice_ahead(notice_address) : nullptr;
     // Joined as main returns: by then the tables have long been read.
     const std::jthread tables_ahead = read_code_page_tables_ahead();
     return run_program(argc, argv, desktop_hand_off(),
                        [&](WindowOperations& window, ProgramState& state) {
-                           return make_workflows(
+                           Workflows workflows = make_workflows(
                                window, state,
                                {.search_root = in_use.search_root, .notice_page = notice_address},
                                std::move(notice_ahead));
+                           // Without a check the window shows at once.
+                           if (!settings.update_check) workflows.check_update = nullptr;
+                           return workflows;
                        });
 }

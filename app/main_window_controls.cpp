@@ -146,7 +146,7 @@ void MainWindow::describe_for_screen_readers() {
 // hidden control (按钮4, and 编辑框2 until a new version is announced) is
 // passed over.
 void MainWindow::order_focus_by_place() {
-    const std::array<QWidget*, 7> chain = {编辑框1,     按钮1, 按钮4, 编辑框2,
-                                           超级列表框1, 按钮3, 按钮2};
+    const std::array<QWidget*, 8> chain = {编辑框1,     按钮1, 按钮4, 编辑框2,
+                                           超级列表框1, 按钮3, 按钮2, 图片框10};
     for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }

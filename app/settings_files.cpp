@@ -3,16 +3,45 @@
 
 #include "app/settings_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
-
-#include "search/settings_file.h"
 
 namespace {
 
 void report(const std::string& line) { std::fputs((line + "\n").c_str(), stderr); }
+
+// The whole file, or the errno of what kept it from being read.
+struct FileContents {
+    std::string bytes;
+    int error = 0;
+};
+
+FileContents read_whole(const std::string& name) {
+    FileContents contents;
+    const int file = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return {{}, errno};
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file, buffer, sizeof buffer);
+        if (got > 0) {
+            contents.bytes.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            contents.error = errno;
+            break;
+        }
+    }
+    ::close(file);
+    return contents;
+}
 
 }  // namespace
 
@@ -26,35 +55,40 @@ QStringList settings_file_paths() {
     return paths;
 }
 
-addresses::GivenAddresses read_settings_file(const QString& path,
-                                             std::vector<std::string>& problems) {
-    const std::string name = path.toStdString();
-    addresses::GivenAddresses nothing{.origin = addresses::Origin::settings_file,
-                                      .file = name,
-                                      .search_root = {},
-                                      .notice_page = {}};
-    QFile file(path);
-    if (!file.exists()) return nothing;
-    QByteArray contents;
-    if (file.open(QIODevice::ReadOnly)) contents = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        problems.push_back("chenglan: " + name + " cannot be read");
+settings_file::Reading read_settings_file(const QString& path, std::vector<std::string>& problems) {
+    const std::string name = QFile::encodeName(path).toStdString();
+    settings_file::Reading nothing;
+    nothing.given = {.origin = addresses::Origin::settings_file,
+                     .file = name,
+                     .search_root = {},
+                     .notice_page = {}};
+    const FileContents contents = read_whole(name);
+    // No file, or no folder for it: nothing is given, and nothing is wrong.
+    if (contents.error == ENOENT) return nothing;
+    if (contents.error != 0) {
+        problems.push_back("chenglan: " + name +
+                           " cannot be read: " + std::strerror(contents.error));
         return nothing;
     }
-    settings_file::Reading reading = settings_file::read_addresses(
-        name, std::string_view(contents.constData(), static_cast<std::size_t>(contents.size())));
+    settings_file::Reading reading = settings_file::read(name, contents.bytes);
     problems.insert(problems.end(), reading.refusals.begin(), reading.refusals.end());
-    return reading.given;
+    reading.refusals.clear();
+    return reading;
 }
 
-addresses::AddressesInUse addresses_in_force(const addresses::GivenAddresses& command_line) {
+SettingsInForce settings_in_force(const addresses::GivenAddresses& command_line,
+                                  std::optional<bool> update_check) {
     std::vector<addresses::GivenAddresses> given{command_line, addresses::from_environment()};
     for (const QString& path : settings_file_paths()) {
         std::vector<std::string> problems;
-        given.push_back(read_settings_file(path, problems));
+        settings_file::Reading reading = read_settings_file(path, problems);
         for (const std::string& line : problems) report(line);
+        given.push_back(std::move(reading.given));
+        // The first place that gives it decides, as for the addresses.
+        if (!update_check.has_value()) update_check = reading.update_check;
     }
-    addresses::AddressesInUse in_use = addresses::choose_addresses(given);
-    for (const std::string& line : in_use.refusals) report(line);
-    return in_use;
+    SettingsInForce in_force{.addresses = addresses::choose_addresses(given),
+                             .update_check = update_check.value_or(true)};
+    for (const std::string& line : in_force.addresses.refusals) report(line);
+    return in_force;
 }

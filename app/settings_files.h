@@ -5,10 +5,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "search/addresses.h"
+#include "search/settings_file.h"
 
 // The settings files, chenglan/chenglan.conf in the XDG configuration
 // folders: the user's ($XDG_CONFIG_HOME, by default ~/.config) first, then
@@ -16,14 +18,23 @@
 // Read as search/settings_file.h says, never written.
 [[nodiscard]] QStringList settings_file_paths();
 
-// The addresses one file gives; a missing file gives none. `problems` gets
-// a line (without line end) for a file that is there but cannot be read, and
-// for each line of it that is passed over.
-[[nodiscard]] addresses::GivenAddresses read_settings_file(const QString& path,
-                                                           std::vector<std::string>& problems);
+// What one file gives; a missing file gives nothing. `problems` gets a line
+// (without line end) for a file that is there but cannot be read, naming the
+// system's reason, and for each line of it that is passed over.
+[[nodiscard]] settings_file::Reading read_settings_file(const QString& path,
+                                                        std::vector<std::string>& problems);
 
-// The addresses in force: the command line's, then the environment's, then
-// each settings file's, then the fixed ones. Writes a line to standard error
-// for each value passed over and each file that could not be read.
-[[nodiscard]] addresses::AddressesInUse addresses_in_force(
-    const addresses::GivenAddresses& command_line);
+// The settings in force.
+struct SettingsInForce {
+    addresses::AddressesInUse addresses;
+    // Whether the notice page is read at start-up to look for a new version.
+    bool update_check = true;
+};
+
+// Each setting is taken from the first place that gives it: the command
+// line's `addresses` and `update_check`, then the environment's addresses,
+// then each settings file, most important first, then the fixed values
+// (update check on). Writes a line to standard error for each value passed
+// over and each file that could not be read.
+[[nodiscard]] SettingsInForce settings_in_force(const addresses::GivenAddresses& command_line,
+                                                std::optional<bool> update_check);

@@ -3,13 +3,20 @@
 
 #include "search/settings_file.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
+
+#include "search/shown_text.h"
 
 namespace settings_file {
 
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+constexpr std::array<const char*, 3> known_keys = {addresses::search_root_key,
+                                                   addresses::notice_page_key, update_check_key};
 
 std::string_view without_blanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -33,6 +40,47 @@ std::string_view unquoted(std::string_view value) {
     return value;
 }
 
+// "[name]" with a name that holds no bracket.
+bool is_section_header(std::string_view line) {
+    return line.size() >= 2 && line.starts_with('[') && line.ends_with(']') &&
+           line.substr(1, line.size() - 2).find_first_of("[]") == std::string_view::npos;
+}
+
+// A key as a person may have meant it: small letters, and "-" for "_",
+// blanks and dots.
+std::string folded(std::string_view key) {
+    std::string out;
+    for (const char c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            out += static_cast<char>(c - 'A' + 'a');
+        } else if (c == '_' || c == ' ' || c == '.') {
+            out += '-';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Letters to change, drop or add to turn `a` into `b`, counted up to
+// `most` + 1.
+std::size_t edit_distance(std::string_view a, std::string_view b, std::size_t most) {
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) return most + 1;
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 // Where one key's value stands in the file, and the value itself.
 struct Found {
     int line = 0;
@@ -47,25 +95,48 @@ class Reader {
         line = without_blanks(line);
         if (line.empty() || line.starts_with('#') || line.starts_with(';')) return;
         if (line.starts_with('[')) {
-            section_ = std::string(line);
+            if (!is_section_header(line)) {
+                refuse_line(number, shown_text::quoted(line) + " is not a whole [section] line");
+                return;
+            }
+            section_ = line == general_section ? std::string() : std::string(line);
             return;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            refusals_.push_back("chenglan: ignored line " + std::to_string(number) + " in " +
-                                path_ + ": " + addresses::quoted(line) + " is not key=value");
+            refuse_line(number, shown_text::quoted(line) + " is not key=value");
             return;
         }
-        const std::string key(without_blanks(line.substr(0, equals)));
-        if (!is_address_key(key)) return;
+        const std::string_view key = without_blanks(line.substr(0, equals));
+        if (key.empty()) {
+            refuse_line(number, shown_text::quoted(line) + " has no key before \"=\"");
+            return;
+        }
+        if (!is_known_key(key)) {
+            // Keys of other sections are other programs' or other uses'.
+            if (section_.empty()) refuse_unknown_key(number, key);
+            return;
+        }
+        const std::string key_text(key);
         if (!section_.empty()) {
-            refuse(key, number, "it stands in section " + section_);
+            refuse(key_text, number, "it stands in section " + shown_text::quoted(section_));
             return;
         }
-        const auto [earlier, first] = found_.try_emplace(key);
-        if (!first)
-            refuse(key, earlier->second.line, "written again on line " + std::to_string(number));
-        earlier->second = {number, std::string(unquoted(without_blanks(line.substr(equals + 1))))};
+        const std::string_view value = unquoted(without_blanks(line.substr(equals + 1)));
+        if (value.empty()) {
+            refuse(key_text, number, "the value is empty");
+            return;
+        }
+        if (key == update_check_key && value != "on" && value != "off") {
+            refuse(key_text, number, shown_text::quoted(value) + " is neither on nor off");
+            return;
+        }
+        const auto [earlier, first] = found_.try_emplace(key_text);
+        if (!first) {
+            refuse(key_text, earlier->second.line,
+                   "written again on line " + std::to_string(number));
+        }
+        earlier->second = {number, std::string(value)};
     }
 
     Reading reading() && {
@@ -74,13 +145,29 @@ class Reader {
         reading.given.file = path_;
         reading.given.search_root = value_of(addresses::search_root_key);
         reading.given.notice_page = value_of(addresses::notice_page_key);
+        if (const std::string update_check = value_of(update_check_key); !update_check.empty()) {
+            reading.update_check = update_check == "on";
+        }
         reading.refusals = std::move(refusals_);
         return reading;
     }
 
   private:
-    static bool is_address_key(std::string_view key) {
-        return key == addresses::search_root_key || key == addresses::notice_page_key;
+    static bool is_known_key(std::string_view key) {
+        return std::find(known_keys.begin(), known_keys.end(), key) != known_keys.end();
+    }
+
+    void refuse_line(int number, const std::string& why) {
+        refusals_.push_back("chenglan: ignored line " + std::to_string(number) + " in " + path_ +
+                            ": " + why);
+    }
+
+    void refuse_unknown_key(int number, std::string_view key) {
+        std::string why = "unknown key " + shown_text::quoted(key);
+        if (const std::string like = resembling_key(key); !like.empty()) {
+            why += "; did you mean " + like + "?";
+        }
+        refuse_line(number, why);
     }
 
     void refuse(const std::string& key, int line, const std::string& why) {
@@ -95,7 +182,7 @@ class Reader {
 
     const std::string& path_;
     // The header of the section that the lines read stand in; empty before
-    // the first.
+    // the first and under [General].
     std::string section_;
     std::map<std::string, Found, std::less<>> found_;
     std::vector<std::string> refusals_;
@@ -103,7 +190,24 @@ class Reader {
 
 }  // namespace
 
-Reading read_addresses(const std::string& path, std::string_view contents) {
+std::string resembling_key(std::string_view key) {
+    constexpr std::size_t most_wrong = 2;
+    // A key of a few letters resembles too much to mean anything.
+    if (key.size() < 4 || key.size() > 64) return {};
+    const std::string mine = folded(key);
+    std::string best;
+    std::size_t best_distance = most_wrong + 1;
+    for (const char* known : known_keys) {
+        const std::size_t distance = edit_distance(mine, known, most_wrong);
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = known;
+        }
+    }
+    return best;
+}
+
+Reading read(const std::string& path, std::string_view contents) {
     if (contents.starts_with(byte_order_mark)) contents.remove_prefix(byte_order_mark.size());
     Reader reader(path);
     for (int number = 1; !contents.empty(); ++number) reader.read_line(number, next_line(contents));

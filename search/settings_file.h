@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,27 +15,43 @@
 // - Lines end with LF or CRLF; blanks (space, tab) at a line's ends do not
 //   count.
 // - An empty line, or one that begins with "#" or ";", is a comment.
-// - A line "[name]" begins a section; only keys before the first section
-//   count.
+// - A line "[name]" begins a section. Keys before the first section count,
+//   and so do keys under "[General]", where Qt's own settings files and many
+//   other INI files put them; keys in any other section are named and passed
+//   over. A line that begins with "[" but is not a whole "[name]" is a bad
+//   line, and begins nothing.
 // - Every other line is "key=value": the key is the text before the first
 //   "=", the value the text after it, neither with the blanks at its ends.
-//   Keys are the options' names, in that letter case; other keys are passed
-//   over.
+//   Keys are the options' names, in that letter case; any other key is
+//   named, with the known key it most resembles when there is one.
 // - A value that begins and ends with a double quote is the text between the
 //   two. Nothing else in a value means anything: ";", ",", "\", "#" and
-//   quotes stay as written.
+//   quotes stay as written. An empty value ("key=" or key="") is refused.
 // Whatever cannot be used as written is refused with a line naming the file
-// and the key or line, never changed.
+// and the key or line, never changed. A line or value is quoted as
+// shown_text::quoted does it: short, and with what is not printable escaped.
 namespace settings_file {
+
+// The key that turns the update check at start-up on or off.
+inline constexpr const char* update_check_key = "update-check";
+// The section whose keys count as keys outside any section.
+inline constexpr std::string_view general_section = "[General]";
 
 struct Reading {
     // The two addresses the file gives; empty for one it does not give.
     addresses::GivenAddresses given;
+    // update-check: true for "on", false for "off"; nothing when the file
+    // gives no value that can be used.
+    std::optional<bool> update_check;
     // One line (without line end) for each line of the file passed over.
     std::vector<std::string> refusals;
 };
 
 // What the file at `path`, holding `contents`, gives.
-[[nodiscard]] Reading read_addresses(const std::string& path, std::string_view contents);
+[[nodiscard]] Reading read(const std::string& path, std::string_view contents);
+
+// The key of the program's that `key` most resembles (letter case, "_" for
+// "-" and up to two letters wrong, missing or extra); empty when none does.
+[[nodiscard]] std::string resembling_key(std::string_view key);
 
 }  // namespace settings_file

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <string>
 #include <thread>
@@ -207,15 +208,45 @@ TEST_F(AccessibilityTest, TabWalksTheControlsInTheOrderTheyStandOnScreen) {
     auto* keyword = find(u"编辑框1");
 
     keyword->setFocus();
-    EXPECT_EQ(focus_round(Qt::Key_Tab), "编辑框1 按钮1 超级列表框1 按钮3 按钮2");
+    EXPECT_EQ(focus_round(Qt::Key_Tab), "编辑框1 按钮1 超级列表框1 按钮3 按钮2 图片框10");
     EXPECT_EQ(operations.list_selected_row(), -1);
 
     operations.set_visible(Control::编辑框2, true);
     operations.set_visible(Control::标签1, true);
     keyword->setFocus();
-    EXPECT_EQ(focus_round(Qt::Key_Tab), "编辑框1 按钮1 编辑框2 超级列表框1 按钮3 按钮2");
+    EXPECT_EQ(focus_round(Qt::Key_Tab), "编辑框1 按钮1 编辑框2 超级列表框1 按钮3 按钮2 图片框10");
     keyword->setFocus();
-    EXPECT_EQ(focus_round(Qt::Key_Backtab), "编辑框1 按钮2 按钮3 超级列表框1 编辑框2 按钮1");
+    EXPECT_EQ(focus_round(Qt::Key_Backtab),
+              "编辑框1 图片框10 按钮2 按钮3 超级列表框1 编辑框2 按钮1");
+}
+
+struct BannerKeyCase {
+    const char* name;
+    Qt::Key key;
+    int presses;
+};
+
+// Reached with Tab, the banner opens with the keys a button opens with, and
+// with no other.
+TEST_F(AccessibilityTest, TheBannerReachedByTabOpensWithEnterOrSpace) {
+    window.show_centred();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const BannerKeyCase cases[] = {
+        {"Enter", Qt::Key_Return, 1},
+        {"keypad Enter", Qt::Key_Enter, 1},
+        {"Space", Qt::Key_Space, 1},
+        {"a letter", Qt::Key_A, 0},
+    };
+    for (const BannerKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy pressed(&window, &MainWindow::banner_pressed);
+        find(u"按钮2")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), find(u"图片框10"));
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(pressed.count(), c.presses);
+    }
 }
 
 }  // namespace

@@ -38,10 +38,35 @@ TEST(CommandLine, RunsWithItsOptionsAndQtsOrAnswersAndEnds) {
          ""},
         {"version", {"--version"}, 0, "chenglan 1.5\n", "", ""},
         {"version, short", {"-v"}, 0, "chenglan 1.5\n", "", ""},
-        {"version before a bad address",
+        {"version with a bad address: the mistake first",
          {"--version", "--notice-url", "x"},
-         0,
-         "chenglan 1.5\n",
+         2,
+         "chenglan: option --notice-url: \"x\" is not an http or https address\nTry 'chenglan "
+         "--help'.\n",
+         "",
+         ""},
+        {"version with a stray argument",
+         {"--version", "extra"},
+         2,
+         "chenglan: unexpected argument \"extra\"\nTry 'chenglan --help'.\n",
+         "",
+         ""},
+        {"help with a stray argument",
+         {"-h", "extra"},
+         2,
+         "chenglan: unexpected argument \"extra\"\nTry 'chenglan --help'.\n",
+         "",
+         ""},
+        {"a value given to version",
+         {"--version=1"},
+         2,
+         "chenglan: option --version takes no value\nTry 'chenglan --help'.\n",
+         "",
+         ""},
+        {"a value given to the switch",
+         {"-no-update-check=yes"},
+         2,
+         "chenglan: option -no-update-check takes no value\nTry 'chenglan --help'.\n",
          "",
          ""},
         {"help", {"--help"}, 0, "Usage: chenglan [options]\n", "", ""},
@@ -50,19 +75,19 @@ TEST(CommandLine, RunsWithItsOptionsAndQtsOrAnswersAndEnds) {
         {"unknown option",
          {"--serach-root", "http://x"},
          2,
-         "chenglan: Unknown option 'serach-root'.\nTry 'chenglan --help'.\n",
+         "chenglan: unknown option \"--serach-root\"\nTry 'chenglan --help'.\n",
          "",
          ""},
         {"unknown single-dash option",
          {"-x"},
          2,
-         "chenglan: Unknown option 'x'.\nTry 'chenglan --help'.\n",
+         "chenglan: unknown option \"-x\"\nTry 'chenglan --help'.\n",
          "",
          ""},
         {"missing value",
          {"--notice-url"},
          2,
-         "chenglan: Missing value after '--notice-url'.\nTry 'chenglan --help'.\n",
+         "chenglan: option --notice-url needs a value\nTry 'chenglan --help'.\n",
          "",
          ""},
         {"not a web address",
@@ -82,7 +107,33 @@ TEST(CommandLine, RunsWithItsOptionsAndQtsOrAnswersAndEnds) {
         {"a stray argument",
          {"功夫2"},
          2,
-         "chenglan: unexpected argument '功夫2'\nTry 'chenglan --help'.\n",
+         "chenglan: unexpected argument \"功夫2\"\nTry 'chenglan --help'.\n",
+         "",
+         ""},
+        {"after --, every argument is a stray one",
+         {"--", "--version"},
+         2,
+         "chenglan: unexpected argument \"--version\"\nTry 'chenglan --help'.\n",
+         "",
+         ""},
+        {"an unknown option with a value, named as typed",
+         {"--search-root=http://a", "--colour=red"},
+         2,
+         "chenglan: unknown option \"--colour\"\nTry 'chenglan --help'.\n",
+         "",
+         ""},
+        {"a bad address, named as typed",
+         {"-search-root=search.example"},
+         2,
+         "chenglan: option -search-root: \"search.example\" is not an http or https "
+         "address\nTry 'chenglan --help'.\n",
+         "",
+         ""},
+        {"an address option takes the next argument, whatever it is",
+         {"--notice-url", "--version"},
+         2,
+         "chenglan: option --notice-url: \"--version\" is not an http or https address\nTry "
+         "'chenglan --help'.\n",
          "",
          ""},
     };
@@ -104,11 +155,45 @@ TEST(CommandLine, RunsWithItsOptionsAndQtsOrAnswersAndEnds) {
     }
 }
 
+struct SwitchCase {
+    const char* name;
+    QStringList arguments;
+    std::optional<bool> update_check;
+    const char* platform;
+    const char* display;
+};
+
+// What the program passes on to what follows: the switch, and the Qt options
+// that decide whether there is a display.
+TEST(CommandLine, GivesTheSwitchAndQtsPlatformAndDisplay) {
+    const SwitchCase cases[] = {
+        {"nothing", {}, std::nullopt, "", ""},
+        {"the switch", {"--no-update-check"}, false, "", ""},
+        {"the switch with one dash", {"-no-update-check"}, false, "", ""},
+        {"platform and display",
+         {"-platform", "offscreen", "--display", ":3"},
+         std::nullopt,
+         "offscreen",
+         ":3"},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine command_line =
+            read_command_line(QStringList{QStringLiteral("chenglan")} + c.arguments);
+        EXPECT_FALSE(command_line.exit_code.has_value()) << command_line.message;
+        EXPECT_EQ(command_line.update_check, c.update_check);
+        EXPECT_EQ(command_line.platform, QString::fromLatin1(c.platform));
+        EXPECT_EQ(command_line.display, QString::fromLatin1(c.display));
+    }
+}
+
 // Qt's options are accepted without being offered to the user.
 TEST(CommandLine, HelpListsOnlyTheProgramsOwnOptions) {
     const std::string help =
         read_command_line({QStringLiteral("chenglan"), QStringLiteral("--help")}).message;
-    for (const char* shown : {"--help", "--version", "--search-root <URL>", "--notice-url <URL>"}) {
+    for (const char* shown :
+         {"--help", "--version", "--search-root <URL>", "--notice-url <URL>", "--no-update-check",
+          "search-root", "notice-url", "update-check", "[General]", "CHENGLAN_DEBUG"}) {
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
     }
     for (const char* hidden :

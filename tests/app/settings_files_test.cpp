@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,11 @@ TEST_F(SettingsFilesTest, KeysOutsideAnySectionAreReadAsWrittenAndTheFileIsLeftA
         "# mirror\n"
         "search-root = http://mirror.example:8080/a,b;c\n"
         "notice-url=\"https://mirror.example/notice.html\"\n"
-        "unknown-key=1\n"
         "[elsewhere]\n"
         "other=http://not.this.one\n";
     write(path, contents);
     std::vector<std::string> problems;
-    const addresses::GivenAddresses given = read_settings_file(path, problems);
+    const addresses::GivenAddresses given = read_settings_file(path, problems).given;
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(given.origin, addresses::Origin::settings_file);
     EXPECT_EQ(given.file, path.toStdString());
@@ -79,24 +79,44 @@ TEST_F(SettingsFilesTest, KeysOutsideAnySectionAreReadAsWrittenAndTheFileIsLeftA
 
 TEST_F(SettingsFilesTest, AMissingFileGivesNothingAndIsNotMade) {
     std::vector<std::string> problems;
-    const addresses::GivenAddresses given = read_settings_file(file_in(user_folder()), problems);
+    const settings_file::Reading reading = read_settings_file(file_in(user_folder()), problems);
+    const addresses::GivenAddresses& given = reading.given;
+    EXPECT_FALSE(reading.update_check.has_value());
     EXPECT_TRUE(problems.empty());
     EXPECT_TRUE(given.search_root.empty());
     EXPECT_TRUE(given.notice_page.empty());
     EXPECT_FALSE(QFileInfo::exists(user_folder()));
 }
 
-// A folder where the file should be stands for any file that is there but
-// cannot be opened (as root, no file mode keeps a file from being read).
-TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsReportedAndGivesNothing) {
-    const QString path = file_in(user_folder());
-    ASSERT_TRUE(QDir().mkpath(path));
-    std::vector<std::string> problems;
-    const addresses::GivenAddresses given = read_settings_file(path, problems);
-    EXPECT_EQ(problems,
-              std::vector<std::string>{"chenglan: " + path.toStdString() + " cannot be read"});
-    EXPECT_TRUE(given.search_root.empty());
-    EXPECT_TRUE(given.notice_page.empty());
+// A folder where the file should be, or a file where its folder should be,
+// stand for any file that is there but cannot be read (as root, no file mode
+// keeps a file from being read). The system's own words say why.
+TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsReportedWithTheReasonAndGivesNothing) {
+    struct Case {
+        const char* name;
+        QString made;  // a folder, or a file when it ends with "!"
+        QString read;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", file_in(user_folder()), file_in(user_folder()), "Is a directory"},
+        {"a file for the folder", system_folder(1) + QStringLiteral("/chenglan!"),
+         file_in(system_folder(1)), "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.made.endsWith(QLatin1Char('!'))) {
+            write(c.made.chopped(1), "search-root=http://x\n");
+        } else {
+            ASSERT_TRUE(QDir().mkpath(c.made));
+        }
+        std::vector<std::string> problems;
+        const settings_file::Reading reading = read_settings_file(c.read, problems);
+        EXPECT_EQ(problems, std::vector<std::string>{"chenglan: " + c.read.toStdString() +
+                                                     " cannot be read: " + c.reason});
+        EXPECT_TRUE(reading.given.search_root.empty());
+        EXPECT_TRUE(reading.given.notice_page.empty());
+    }
 }
 
 // The whole order as start-up reads it, and the lines it writes for what it
@@ -109,7 +129,7 @@ TEST_F(SettingsFilesTest, BadValuesAreReportedByFileAndKeyAndTheNextSourceApplie
     ::setenv("CHENGLAN_SEARCH_ROOT", "ftp://variable", 1);
 
     testing::internal::CaptureStderr();
-    const addresses::AddressesInUse in_use = addresses_in_force({});
+    const addresses::AddressesInUse in_use = settings_in_force({}, std::nullopt).addresses;
     const std::string errors = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(in_use.search_root, Text("http://system1"));
@@ -117,7 +137,7 @@ TEST_F(SettingsFilesTest, BadValuesAreReportedByFileAndKeyAndTheNextSourceApplie
     // The files' own lines come as each file is read, before the choice.
     EXPECT_EQ(errors,
               "chenglan: ignored notice-url in " + file_in(user_folder()).toStdString() +
-                  ", line 4: it stands in section [x]\n"
+                  ", line 4: it stands in section \"[x]\"\n"
                   "chenglan: ignored CHENGLAN_SEARCH_ROOT: \"ftp://variable\" is not an http or "
                   "https address\n"
                   "chenglan: ignored search-root in " +
@@ -128,11 +148,48 @@ TEST_F(SettingsFilesTest, BadValuesAreReportedByFileAndKeyAndTheNextSourceApplie
 TEST_F(SettingsFilesTest, TheCommandLineComesBeforeEveryFile) {
     write(file_in(user_folder()), "search-root=http://user\n");
     const addresses::AddressesInUse in_use =
-        addresses_in_force({.origin = addresses::Origin::command_line,
-                            .file = {},
-                            .search_root = "http://option",
-                            .notice_page = {}});
+        settings_in_force({.origin = addresses::Origin::command_line,
+                           .file = {},
+                           .search_root = "http://option",
+                           .notice_page = {}},
+                          std::nullopt)
+            .addresses;
     EXPECT_EQ(in_use.search_root, Text("http://option"));
+}
+
+struct UpdateCheckCase {
+    const char* name;
+    const char* user_file;    // nullptr: no file
+    const char* system_file;  // in the first system folder
+    std::optional<bool> option;
+    bool update_check;
+};
+
+// The switch goes by the same order as the addresses: the option, then the
+// user's file, then the system's, then on. A value refused in one file lets
+// the next decide.
+TEST_F(SettingsFilesTest, TheUpdateCheckIsTakenFromTheFirstPlaceThatGivesIt) {
+    const UpdateCheckCase cases[] = {
+        {"nothing anywhere: on", nullptr, nullptr, std::nullopt, true},
+        {"the system's file turns it off", nullptr, "update-check=off\n", std::nullopt, false},
+        {"the user's file turns it back on", "[General]\nupdate-check=on\n", "update-check=off\n",
+         std::nullopt, true},
+        {"the user's file turns it off", "update-check=off\n", nullptr, std::nullopt, false},
+        {"a refused value in the user's file leaves it to the system's", "update-check=yes\n",
+         "update-check=off\n", std::nullopt, false},
+        {"the option comes before the user's file", "update-check=on\n", nullptr, false, false},
+    };
+    for (const UpdateCheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file_in(user_folder()));
+        QFile::remove(file_in(system_folder(1)));
+        if (c.user_file != nullptr) write(file_in(user_folder()), c.user_file);
+        if (c.system_file != nullptr) write(file_in(system_folder(1)), c.system_file);
+        testing::internal::CaptureStderr();
+        const SettingsInForce in_force = settings_in_force({}, c.option);
+        static_cast<void>(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(in_force.update_check, c.update_check);
+    }
 }
 
 }  // namespace

@@ -62,14 +62,15 @@ ProgramFixture::~ProgramFixture() {
     EXPECT_TRUE(threads_.wait_for_all()) << "a worker outlived its test";
 }
 
-void ProgramFixture::start_program(const std::string& notice_address, bool read_ahead) {
+void ProgramFixture::start_program(const std::string& notice_address, bool read_ahead,
+                                   bool update_check) {
     const std::string root = search_root_.empty() ? site.url("") : search_root_;
     result_search = std::make_unique<ResultSearch>(operations, state, Text(root));
     const Text address(notice_address);
-    handlers = std::make_unique<EventHandlers>(
-        window, operations, state,
-        make_workflows(operations, *result_search, address,
-                       read_ahead ? read_notice_ahead(address) : nullptr));
+    Workflows workflows = make_workflows(operations, *result_search, address,
+                                         read_ahead ? read_notice_ahead(address) : nullptr);
+    if (!update_check) workflows.check_update = nullptr;
+    handlers = std::make_unique<EventHandlers>(window, operations, state, std::move(workflows));
     // As the program does it: the window shows once the check has ended.
     handlers->window_created([this] { window.show_centred(); });
     ASSERT_TRUE(process_events_until([this] { return window.isVisible(); }));

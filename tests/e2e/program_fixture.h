@@ -75,8 +75,10 @@ class ProgramFixture : public testing::Test {
     // against `notice_address`, then, once it has ended, the window shown
     // centred; returns when the window is on the screen. `read_ahead` begins
     // the first reading of the notice before the window is made, as the
-    // program's entry point does.
-    void start_program(const std::string& notice_address, bool read_ahead = false);
+    // program's entry point does. Without `update_check` there is no check,
+    // as with the switch off: the window shows at once.
+    void start_program(const std::string& notice_address, bool read_ahead = false,
+                       bool update_check = true);
     void start_program() { start_program(site.url("/notice.html")); }
     // The search root that start_program gives the search in place of the
     // site's own address.

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +88,18 @@ class ProgramRunTest : public testing::Test {
                 program.readAllStandardError().toStdString()};
     }
 
+    // A settings file in the system's configuration folder.
+    void write_system_settings(const QByteArray& contents) const {
+        const QString folder = config_.filePath(QStringLiteral("system/chenglan"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/chenglan.conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    [[nodiscard]] std::string user_settings_path() const {
+        return config_.filePath(QStringLiteral("user/chenglan/chenglan.conf")).toStdString();
+    }
+
     test_site::TestSite site{notice_of_own_version("site")};
 
   private:
@@ -101,6 +117,7 @@ struct AnswerCase {
 
 // Answered before the window system starts: no display is needed, nothing is
 // fetched (the notice page named in the settings file is never asked for).
+// Without a display for a window the program says so in one line.
 TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
     write_notice_setting();
     const AnswerCase cases[] = {
@@ -109,7 +126,7 @@ TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
         {"unknown option",
          {QStringLiteral("--bogus")},
          2,
-         "chenglan: Unknown option 'bogus'.\nTry 'chenglan --help'.\n",
+         "chenglan: unknown option \"--bogus\"\nTry 'chenglan --help'.\n",
          ""},
         {"bad value",
          {QStringLiteral("--search-root"), QStringLiteral("search.example")},
@@ -120,7 +137,22 @@ TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
         {"stray argument",
          {QStringLiteral("x")},
          2,
-         "chenglan: unexpected argument 'x'\nTry 'chenglan --help'.\n",
+         "chenglan: unexpected argument \"x\"\nTry 'chenglan --help'.\n",
+         ""},
+        {"stray argument after --version",
+         {QStringLiteral("--version"), QStringLiteral("extra")},
+         2,
+         "chenglan: unexpected argument \"extra\"\nTry 'chenglan --help'.\n",
+         ""},
+        {"no display: one line, and no abort",
+         {},
+         1,
+         "chenglan: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+         ""},
+        {"no display, with the switch",
+         {QStringLiteral("--no-update-check")},
+         1,
+         "chenglan: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
          ""},
         {"IPv6 host with a zone id",
          {QStringLiteral("--search-root"), QStringLiteral("http://[fe80::1%25eth0]:8080")},
@@ -246,6 +278,97 @@ TEST_F(ProgramRunTest, ASettingsValueWithSemicolonsAndCommasIsUsedWhole) {
     ASSERT_EQ(requests.size(), 1u) << errors;
     EXPECT_EQ(requests[0].target, "/notice.html;v=1,2\\x");
     EXPECT_EQ(errors.find("chenglan:"), std::string::npos) << errors;
+}
+
+// The lines the program wrote that are its own, without Qt's.
+std::vector<std::string> own_lines(const std::string& errors) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < errors.size()) {
+        const std::size_t end = std::min(errors.find('\n', start), errors.size());
+        if (errors.compare(start, 9, "chenglan:") == 0) {
+            lines.push_back(errors.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A user's file as Qt's settings class writes it, keys under [General], with
+// a misspelt key and a line of 300 KB: start-up reads the notice page the
+// file names, and each bad line is named, short, with the file.
+TEST_F(ProgramRunTest, AUsersFileUnderGeneralIsReadAndItsBadLinesAreNamedShortly) {
+    const std::string path = user_settings_path();
+    write_settings("[General]\nnotice-url=" + QByteArray::fromStdString(site.url("/notice.html")) +
+                   "\nsearch_root=" + QByteArray::fromStdString(site.url("")) + "\n" +
+                   QByteArray(300 * 1024, '\x9B') + "\n");
+    const auto [requests, errors] = requests_at_start_up(environment(), {}, site);
+    ASSERT_EQ(requests.size(), 1u) << errors.substr(0, 1000);
+    EXPECT_EQ(requests[0].target, "/notice.html");
+    const std::vector<std::string> lines = own_lines(errors);
+    ASSERT_EQ(lines.size(), 2u) << errors.substr(0, 1000);
+    EXPECT_EQ(lines[0], "chenglan: ignored line 3 in " + path +
+                            ": unknown key \"search_root\"; did you mean search-root?");
+    EXPECT_TRUE(lines[1].starts_with("chenglan: ignored line 4 in " + path + ": \"\\x9B"))
+        << lines[1];
+    EXPECT_LT(lines[1].size() + 1, 200u) << lines[1];
+}
+
+struct SwitchCase {
+    const char* name;
+    QStringList arguments;
+    const char* user_file;  // after the notice page's key
+    const char* system_file;
+    bool notice_read;
+};
+
+// Started with the switch off, the program opens its window without asking
+// the notice site anything; the user's own file turns the system's off back
+// on. The window system's start stands for the window's: the notice reading
+// is begun before it.
+TEST_F(ProgramRunTest, TheUpdateCheckSwitchKeepsStartUpFromTheNoticeSite) {
+    const SwitchCase cases[] = {
+        {"the option", {QStringLiteral("--no-update-check")}, "", "", false},
+        {"the user's file", {}, "update-check=off\n", "", false},
+        {"the system's file", {}, "", "update-check=off\n", false},
+        {"the user's file turns the system's back on",
+         {},
+         "update-check=on\n",
+         "update-check=off\n",
+         true},
+    };
+    for (const SwitchCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        site.clear_requests();
+        write_settings("notice-url=" + QByteArray::fromStdString(site.url("/notice.html")) + "\n" +
+                       test.user_file);
+        write_system_settings(test.system_file);
+        QProcessEnvironment variables = environment();
+        variables.insert(QStringLiteral("QT_LOGGING_RULES"),
+                         QStringLiteral("qt.core.library.debug=true"));
+        QProcess program;
+        program.setProcessEnvironment(variables);
+        program.start(
+            QStringLiteral(CHENGLAN_PROGRAM),
+            test.arguments + QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QByteArray errors;
+        EXPECT_TRUE(process_events_until([&] {
+            errors += program.readAllStandardError();
+            return errors.contains("platforms/libqoffscreen.so\" loaded library");
+        }));
+        // A reading begun ahead would have reached the site by now; give a
+        // slow machine a second more.
+        const QDeadlineTimer second(1000);
+        while (site.requests().empty() && !second.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        EXPECT_EQ(program.state(), QProcess::Running) << errors.toStdString();
+        program.kill();
+        program.waitForFinished();
+        EXPECT_EQ(site.requests().size(), test.notice_read ? 1u : 0u);
+        EXPECT_TRUE(own_lines(errors.toStdString()).empty()) << errors.toStdString();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,41 +50,174 @@ TEST(SettingsFile, ValuesAreReadExactlyAsWrittenOrRefusedByName) {
          "",
          {}},
         {"last line without line end", "\tnotice-url=http://host/n", "", "http://host/n", {}},
-        {"comments, blank lines, other keys",
-         "# search-root=http://no\n;notice-url=http://no\n\n  \nSearch-Root=http://no\nother=1\n",
+        {"comments and blank lines",
+         "# search-root=http://no\n;notice-url=http://no\n\n  \n",
          "",
          "",
          {}},
-        {"key in a section",
-         "search-root=http://top\n[General]\nsearch-root=http://no\nnotice-url=http://no\n",
+        {"keys under [General] count as keys outside any section",
+         "[General]\nsearch-root=http://general\nnotice-url=http://general/n\n",
+         "http://general",
+         "http://general/n",
+         {}},
+        {"[General] after another section counts again",
+         "[x]\nsearch-root=http://no\n[General]\nnotice-url=http://general/n\n",
+         "",
+         "http://general/n",
+         {std::string("chenglan: ignored search-root in ") + path +
+          ", line 2: it stands in section \"[x]\""}},
+        {"keys in another section, named; other keys there passed over",
+         "search-root=http://top\n[x]\nsearch-root=http://no\nnotice-url=http://no\nother=1\n",
          "http://top",
          "",
          {std::string("chenglan: ignored search-root in ") + path +
-              ", line 3: it stands in section [General]",
+              ", line 3: it stands in section \"[x]\"",
           std::string("chenglan: ignored notice-url in ") + path +
-              ", line 4: it stands in section [General]"}},
+              ", line 4: it stands in section \"[x]\""}},
+        {"a bracket that is not closed opens nothing",
+         "[oops\nsearch-root=http://top\n[a]b]\n",
+         "http://top",
+         "",
+         {std::string("chenglan: ignored line 1 in ") + path +
+              ": \"[oops\" is not a whole [section] line",
+          std::string("chenglan: ignored line 3 in ") + path +
+              ": \"[a]b]\" is not a whole [section] line"}},
+        {"unknown keys, with the known key they resemble",
+         "search_root=http://no\nSearch-Root=http://no\nnotice-URL=x\nupdatecheck=off\n"
+         "update-chek=off\ncolour=red\n",
+         "",
+         "",
+         {std::string("chenglan: ignored line 1 in ") + path +
+              ": unknown key \"search_root\"; did you mean search-root?",
+          std::string("chenglan: ignored line 2 in ") + path +
+              ": unknown key \"Search-Root\"; did you mean search-root?",
+          std::string("chenglan: ignored line 3 in ") + path +
+              ": unknown key \"notice-URL\"; did you mean notice-url?",
+          std::string("chenglan: ignored line 4 in ") + path +
+              ": unknown key \"updatecheck\"; did you mean update-check?",
+          std::string("chenglan: ignored line 5 in ") + path +
+              ": unknown key \"update-chek\"; did you mean update-check?",
+          std::string("chenglan: ignored line 6 in ") + path + ": unknown key \"colour\""}},
+        {"no key",
+         " = http://x\n",
+         "",
+         "",
+         {std::string("chenglan: ignored line 1 in ") + path +
+          ": \"= http://x\" has no key before \"=\""}},
+        {"empty values, bare or quoted, refused by name; the one before stands",
+         "search-root=http://one\nsearch-root=\nnotice-url = \"\" \n",
+         "http://one",
+         "",
+         {std::string("chenglan: ignored search-root in ") + path + ", line 2: the value is empty",
+          std::string("chenglan: ignored notice-url in ") + path + ", line 3: the value is empty"}},
         {"key written twice",
-         "search-root=http://one\n\nsearch-root=http://two\n",
+         "search-root=http://one\n\n[General]\nsearch-root=http://two\n",
          "http://two",
          "",
          {std::string("chenglan: ignored search-root in ") + path +
-          ", line 1: written again on line 3"}},
+          ", line 1: written again on line 4"}},
         {"line without =",
          "search-root http://host\n",
          "",
          "",
          {std::string("chenglan: ignored line 1 in ") + path +
           ": \"search-root http://host\" is not key=value"}},
+        {"a refused line: controls, C1, bad bytes and hidden marks escaped",
+         "\x1B[31m\x7F\xC2\x9B\xFF\xE2\x80\xAE 功夫\n",
+         "",
+         "",
+         {std::string("chenglan: ignored line 1 in ") + path +
+          ": \"\\x1B[31m\\x7F\\xC2\\x9B\\xFF\\xE2\\x80\\xAE 功夫\" is not key=value"}},
+        {"a long line, cut after 80 characters",
+         std::string(300 * 1024, 'x') + "\n",
+         "",
+         "",
+         {std::string("chenglan: ignored line 1 in ") + path + ": \"" + std::string(80, 'x') +
+          "\"… is not key=value"}},
         {"empty file", "", "", "", {}},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const settings_file::Reading reading = settings_file::read_addresses(path, c.contents);
+        const settings_file::Reading reading = settings_file::read(path, c.contents);
         EXPECT_EQ(reading.given.origin, addresses::Origin::settings_file);
         EXPECT_EQ(reading.given.file, path);
         EXPECT_EQ(reading.given.search_root, c.search_root);
         EXPECT_EQ(reading.given.notice_page, c.notice_page);
         EXPECT_EQ(reading.refusals, c.refusals);
+    }
+}
+
+struct UpdateCheckCase {
+    const char* name;
+    std::string contents;
+    std::optional<bool> update_check;
+    std::vector<std::string> refusals;
+};
+
+TEST(SettingsFile, TheUpdateCheckIsOnOrOffAndAnyOtherValueIsRefusedByName) {
+    const std::vector<UpdateCheckCase> cases = {
+        {"not given", "search-root=http://x\n", std::nullopt, {}},
+        {"off", "update-check=off\n", false, {}},
+        {"on, quoted, under [General]", "[General]\nupdate-check = \"on\"\n", true, {}},
+        {"the last one written",
+         "update-check=off\nupdate-check=on\n",
+         true,
+         {std::string("chenglan: ignored update-check in ") + path +
+          ", line 1: written again on line 2"}},
+        {"another word",
+         "update-check=no\n",
+         std::nullopt,
+         {std::string("chenglan: ignored update-check in ") + path +
+          ", line 1: \"no\" is neither on nor off"}},
+        {"letter case counts; the one before stands",
+         "update-check=off\nupdate-check=On\n",
+         false,
+         {std::string("chenglan: ignored update-check in ") + path +
+          ", line 2: \"On\" is neither on nor off"}},
+        {"empty",
+         "update-check=\n",
+         std::nullopt,
+         {std::string("chenglan: ignored update-check in ") + path +
+          ", line 1: the value is empty"}},
+        {"in another section",
+         "[x]\nupdate-check=off\n",
+         std::nullopt,
+         {std::string("chenglan: ignored update-check in ") + path +
+          ", line 2: it stands in section \"[x]\""}},
+    };
+    for (const UpdateCheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const settings_file::Reading reading = settings_file::read(path, c.contents);
+        EXPECT_EQ(reading.update_check, c.update_check);
+        EXPECT_EQ(reading.refusals, c.refusals);
+    }
+}
+
+struct ResemblingCase {
+    const char* key;
+    const char* resembles;
+};
+
+TEST(SettingsFile, AnUnknownKeyResemblesAKnownOneOnlyWhenCloseToIt) {
+    const ResemblingCase cases[] = {
+        {"search_root", "search-root"},
+        {"SEARCH ROOT", "search-root"},
+        {"searchroot", "search-root"},
+        {"serach-root", "search-root"},
+        {"notice_url", "notice-url"},
+        {"notice-uri", "notice-url"},
+        {"update_check", "update-check"},
+        {"update-checks", "update-check"},
+        {"root", ""},
+        {"url", ""},
+        {"notice-page", ""},
+        {"search-site", ""},
+        {"", ""},
+        {"colour", ""},
+    };
+    for (const ResemblingCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(settings_file::resembling_key(c.key), c.resembles);
     }
 }
 

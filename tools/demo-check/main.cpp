@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     QtWindowOperations operations(window, [](const QString& address) {
         std::printf("hand-off: %s\n", address.toUtf8().constData());
     });
-    const addresses::AddressesInUse in_use = addresses_in_force({});
+    const addresses::AddressesInUse in_use = settings_in_force({}, std::nullopt).addresses;
     ResultSearch result_search(operations, state, in_use.search_root);
     EventHandlers handlers(window, operations, state,
                            make_workflows(operations, result_search, in_use.notice_page));

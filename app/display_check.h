@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+struct CommandLine;
+
+// What the window system will look for: Qt's -platform and -display options
+// and the variables that name a platform and a display. Unset and empty are
+// the same.
+struct DisplayPlaces {
+    QString platform_option;
+    QString display_option;
+    QString qt_qpa_platform;
+    QString display;
+    QString wayland_display;
+};
+
+// The line (without line end) to write when the window system would find no
+// display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set,
+// no -display is given, and the platform asked for, if any, is one that
+// needs a display (X11's xcb, Wayland's). Qt would abort there, with a
+// status of 134 and advice to reinstall the program. Nothing when a window
+// can be tried.
+[[nodiscard]] std::optional<std::string> missing_display(const DisplayPlaces& places);
+
+// missing_display for this process: writes the line to standard error and
+// gives true when there is no display.
+[[nodiscard]] bool report_missing_display(const CommandLine& command_line);
