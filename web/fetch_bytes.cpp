@@ -26,6 +26,7 @@ BytesPage fetch_bytes_page(const Text& url) {
 
     TransferRequest request;
     request.url = transfer_url(address);
+    request.shown_address = url.str();
     // What came over TLS must not be swapped for what anyone on the way can
     // write.
     request.secure_redirects_only = is_secure_address(address);
@@ -35,5 +36,5 @@ BytesPage fetch_bytes_page(const Text& url) {
     request.user = url_user(address).str();
     request.password = url_password(address).str();
     TransferResult result = perform_transfer(easy.get(), request, *settings);
-    return {std::move(result.body), result.outcome};
+    return {std::move(result.body), result.outcome, result.status};
 }
