@@ -22,14 +22,20 @@ namespace {
 // window's thread.
 struct PageRows {
     FetchOutcome outcome = FetchOutcome::nothing_read;
+    // The status to show in place of the rows when the page cannot be used.
+    std::optional<Text> failure;
     std::vector<ResultRow> rows;
 };
 
 PageRows read_page_rows(const Text& address, const KeepGoing& keep_going = {}) {
     const Page page = fetch_page(address, keep_going);
-    if (page.outcome != FetchOutcome::answered) return {.outcome = page.outcome, .rows = {}};
+    if (auto failure = failure_status(page)) {
+        return {.outcome = page.outcome, .failure = std::move(failure), .rows = {}};
+    }
     // An empty page that was answered is a page without results.
-    return {.outcome = page.outcome, .rows = read_result_rows(url_decode(page.body, true))};
+    return {.outcome = page.outcome,
+            .failure = std::nullopt,
+            .rows = read_result_rows(url_decode(page.body, true))};
 }
 
 void show_rows(WindowOperations& window, const std::vector<ResultRow>& rows) {
@@ -51,13 +57,13 @@ std::int32_t before(std::int32_t page) {
 void show_page(WindowOperations& window, ProgramState& state, int page, int append,
                const std::optional<PageRows>& read) {
     const WorkflowTexts& texts = workflow_texts();
-    if (!read || read->outcome != FetchOutcome::answered) {
-        // Nothing, or only part of the page, was read: a cut-off list would
-        // pass for a whole page. Take back the command's increment unless
-        // something else has moved the page meanwhile.
+    if (!read || read->failure) {
+        // Nothing, only part of the page, or an error page in its place was
+        // read: a cut-off list would pass for a whole page. Take back the command's increment
+        // unless something else has moved the page meanwhile.
         std::int32_t expected = page;
         state.current_page.compare_exchange_strong(expected, before(page));
-        window.show_status(read ? fetch_failure_status(read->outcome) : texts.fetch_failed);
+        window.show_status(read ? *read->failure : texts.fetch_failed);
         return;
     }
     window.run_exclusive([&] {
@@ -94,8 +100,8 @@ void ResultSearch::search(SearchTicket ticket, const Text& keyword) {
         // step that no other run can interleave with.
         window_.run_exclusive([&] {
             if (!is_latest()) return;
-            if (read.outcome != FetchOutcome::answered) {
-                window_.show_status(fetch_failure_status(read.outcome));
+            if (read.failure) {
+                window_.show_status(*read.failure);
                 return;
             }
             window_.show_status(texts.fetched);

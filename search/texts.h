@@ -25,6 +25,12 @@ struct WorkflowTexts {
     Text fetch_failed;
     // A fetch failed because the site's name did not resolve.
     Text site_not_found;
+    // A fetch failed because nothing listens at the site's address and port.
+    Text site_not_answering;
+    // The site answered with an HTTP error status, which stands between
+    // these two.
+    Text http_refusal_before;
+    Text http_refusal_after;
     Text page_label_before;
     Text page_label_after;
     Text resolving_two_dots;
@@ -42,3 +48,6 @@ struct WorkflowTexts {
 
 // "现正为第（N）页"
 [[nodiscard]] Text page_label(int page);
+
+// "获取失败，网站拒绝了请求（HTTP N）"
+[[nodiscard]] Text http_refusal_status(int status);

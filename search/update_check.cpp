@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "search/addresses.h"
+#include "search/fetch_failure.h"
 #include "search/texts.h"
 #include "search/window_operations.h"
 #include "text/between.h"
@@ -63,9 +64,10 @@ struct NoticeReading {
 namespace {
 
 // The notice's text between two of its markers; empty when the notice was not
-// read whole, since part of a page may hold anything up to where it was cut.
+// read whole, since part of a page may hold anything up to where it was cut,
+// or when the server answered with an error page in its place.
 Text between_markers(const BytesPage& notice, const Text& start, const Text& end) {
-    if (notice.outcome != FetchOutcome::answered) return {};
+    if (failure_status(notice)) return {};
     return text_between(utf8_bytes_to_gbk(notice.body), start, end);
 }
 
@@ -130,7 +132,7 @@ void first_reading(WindowOperations& window, const Text& notice_address,
 // the download address comes from a second reading of the page, as the row
 // shows it. A second reading that fails leaves the row as it is.
 void show_download_address(WindowOperations& window, const BytesPage& again) {
-    if (again.outcome != FetchOutcome::answered) return;
+    if (failure_status(again)) return;
     const WorkflowTexts& texts = workflow_texts();
     const Text download = between_markers(again, texts.version_end, texts.address_end);
     window.set_text(Control::编辑框2, download);

@@ -105,15 +105,6 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
     EXPECT_EQ(state_.current_page, 1);
 }
 
-TEST_F(ResultSearchTest, AnErrorPageIsSearchedLikeAnyOther) {
-    serve([](const Request&) { return test_site::page("<h1>Not Found</h1>", 404); });
-    window_.list_set_cell(window_.list_add_row(), 0, "old row");
-    search_now(*search_, window_);
-    EXPECT_TRUE(window_.rows().empty());
-    EXPECT_EQ(window_.statuses().back(), gbk("双击表项 立即解析磁力链接"));
-    EXPECT_EQ(state_.current_page, 1);
-}
-
 TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
     serve(numbered_page);
     window_.set_text(Control::编辑框1, gbk("功夫2"));
@@ -168,20 +159,22 @@ TEST_F(ResultSearchTest, TheLabelShowsThePageAsItStandsAfterTheWait) {
 }
 
 TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
-    // A port that nothing listens on: the site is stopped after start.
+    // A port that nothing listens on: the site is stopped after start, and
+    // its host refuses the connection.
     serve(numbered_page);
     search_now(*search_, window_);
     next_page(0);
     site_->stop();
     const auto rows_before = window_.rows();
+    const Text not_answering = gbk("获取失败，网站没有应答，请检查网站地址和端口");
 
     search_now(*search_, window_);
-    EXPECT_EQ(window_.statuses().back(), gbk("获取失败，请检查网络后重试"));
+    EXPECT_EQ(window_.statuses().back(), not_answering);
     EXPECT_EQ(state_.current_page, 2);
 
     next_page(1);
     EXPECT_EQ(state_.current_page, 2);  // the increment is taken back
-    EXPECT_EQ(window_.statuses().back(), gbk("获取失败，请检查网络后重试"));
+    EXPECT_EQ(window_.statuses().back(), not_answering);
     EXPECT_EQ(window_.rows(), rows_before);
 }
 
@@ -272,6 +265,25 @@ TEST_F(ResultSearchTest, APageCutOffHalfWayChangesNothingButTheStatus) {
         std::vector<std::vector<Text>> at_rows_in;
         if (paging) at_rows_in.push_back({failed});
         expect_run(run_command(command, cut), {{failed}, {old_row}, 3, {}, at_rows_in});
+    }
+}
+
+// An error status is the site's refusal, whatever its body lists: a page of
+// results under a 404 is not the page asked for.
+TEST_F(ResultSearchTest, AnErrorStatusChangesNothingButTheStatus) {
+    const std::string rows = anchor("/d/1", "one") + anchor("/d/2", "two");
+    const std::pair<test_site::Reply, const char*> replies[] = {
+        {test_site::page(rows, 404), "获取失败，网站拒绝了请求（HTTP 404）"},
+        {test_site::page("", 503), "获取失败，网站拒绝了请求（HTTP 503）"},
+    };
+    for (const auto& [reply, status] : replies) {
+        const Text refused = gbk(status);
+        for (const Command& command : {search_command, next_page_command, add_next_page_command}) {
+            SCOPED_TRACE(std::string(command.name) + ", " + status);
+            std::vector<std::vector<Text>> at_rows_in;
+            if (command.append != -1) at_rows_in.push_back({refused});
+            expect_run(run_command(command, reply), {{refused}, {old_row}, 3, {}, at_rows_in});
+        }
     }
 }
 
