@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -134,6 +136,28 @@ TEST(TransferReport, ALineStaysOneLineWhateverTheAddressAndTheReasonHold) {
               "chenglan: http://a.example/x%0D%0Ay: broken off: reset%0Aby peer (1 byte read)\n");
     EXPECT_EQ(past_limit_report("http://n.example/\n", std::chrono::milliseconds(2500)),
               "chenglan: http://n.example/%0A: past its limit: no whole answer within 2500 ms\n");
+}
+
+// The manual pages' CHENGLAN_DEBUG paragraph is where a person looks the
+// words up: each word a line can hold stands there, in both languages.
+TEST(TransferReport, EveryWordALineCanHoldIsListedInTheManualPages) {
+    using enum FetchOutcome;
+    std::vector<std::string_view> words = {http_error_word, past_limit_word};
+    for (FetchOutcome outcome :
+         {nothing_read, name_not_resolved, refused, broken_off, called_off}) {
+        words.push_back(outcome_name(outcome));
+    }
+    for (const char* page : {"chenglan.1", "chenglan.zh_CN.1"}) {
+        SCOPED_TRACE(page);
+        std::ifstream file(std::string(MANUAL_PAGES_DIR) + "/" + page);
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        const std::size_t start = text.find(".B CHENGLAN_DEBUG\n");
+        ASSERT_NE(start, std::string::npos);
+        const std::string paragraph = text.substr(start, text.find("\n.TP\n", start) - start);
+        for (const std::string_view word : words) {
+            EXPECT_NE(paragraph.find(word), std::string::npos) << word;
+        }
+    }
 }
 
 }  // namespace
