@@ -5,7 +5,28 @@
 
 #include "search/texts.h"
 
-const Text& fetch_failure_status(FetchOutcome outcome) {
+std::optional<Text> failure_status(FetchOutcome outcome, long status) {
     const WorkflowTexts& texts = workflow_texts();
-    return outcome == FetchOutcome::name_not_resolved ? texts.site_not_found : texts.fetch_failed;
+    switch (outcome) {
+        case FetchOutcome::answered:
+            if (is_error_status(status)) return http_refusal_status(static_cast<int>(status));
+            return std::nullopt;
+        case FetchOutcome::name_not_resolved:
+            return texts.site_not_found;
+        case FetchOutcome::refused:
+            return texts.site_not_answering;
+        case FetchOutcome::nothing_read:
+        case FetchOutcome::broken_off:
+        case FetchOutcome::called_off:
+            break;
+    }
+    return texts.fetch_failed;
+}
+
+std::optional<Text> failure_status(const Page& page) {
+    return failure_status(page.outcome, page.status);
+}
+
+std::optional<Text> failure_status(const BytesPage& page) {
+    return failure_status(page.outcome, page.status);
 }

@@ -3,12 +3,19 @@
 
 #pragma once
 
+#include <optional>
+
 #include "text/text.h"
-#include "web/fetch_outcome.h"
+#include "web/fetch_bytes.h"
+#include "web/http_request.h"
 
 // For the workflows' own files only: the search library's public headers
 // speak Text alone.
 
-// The status for a page that was not read: the site's address is blamed when
-// its name did not resolve, the network for anything else.
-[[nodiscard]] const Text& fetch_failure_status(FetchOutcome outcome);
+// Whether a fetched page can be used, and if not, the status that says why:
+// none for a whole answer with a status that is not an HTTP error. The
+// site's address is blamed when its own name did not resolve, the site when
+// it refused the connection or the request, the network for anything else.
+[[nodiscard]] std::optional<Text> failure_status(FetchOutcome outcome, long status);
+[[nodiscard]] std::optional<Text> failure_status(const Page& page);
+[[nodiscard]] std::optional<Text> failure_status(const BytesPage& page);

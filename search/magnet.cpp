@@ -59,9 +59,10 @@ void resolve_magnet(WindowOperations& window, const Text& link, MagnetUse use) {
     const WorkflowTexts& texts = workflow_texts();
     window.show_status(texts.resolving_two_dots);
     const Page fetched = fetch_page(link, window.while_open());
-    // A link cut from part of a page could be cut short, or be the wrong one.
-    if (fetched.outcome != FetchOutcome::answered) {
-        window.show_status(fetch_failure_status(fetched.outcome));
+    // A link cut from part of a page could be cut short, or be the wrong one;
+    // an error page holds none.
+    if (const auto failure = failure_status(fetched)) {
+        window.show_status(*failure);
         return;
     }
     const Text page = url_decode(fetched.body, true);

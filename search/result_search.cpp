@@ -21,22 +21,23 @@ namespace {
 // A result page as a run reads it: fetched, decoded and matched, all off the
 // window's thread.
 struct PageRows {
-    FetchOutcome outcome = FetchOutcome::nothing_read;
+    // Set when the page cannot be used: not read whole, or an error page in
+    // its place.
+    std::optional<Text> failure;
     std::vector<ResultRow> rows;
 };
 
 PageRows read_page_rows(const Text& address, const KeepGoing& keep_going) {
     const Page page = fetch_page(address, keep_going);
-    if (page.outcome != FetchOutcome::answered) return {.outcome = page.outcome, .rows = {}};
+    if (auto failure = failure_status(page)) return {.failure = std::move(failure), .rows = {}};
     // An empty page that was answered is a page without results.
-    return {.outcome = page.outcome, .rows = read_result_rows(url_decode(page.body, true))};
+    return {.failure = std::nullopt, .rows = read_result_rows(url_decode(page.body, true))};
 }
 
 // The status for a page that could not be used; empty for one that can.
 Text failure_of(const std::optional<PageRows>& read) {
     if (!read) return workflow_texts().fetch_failed;
-    if (read->outcome != FetchOutcome::answered) return fetch_failure_status(read->outcome);
-    return {};
+    return read->failure.value_or(Text());
 }
 
 void show_rows(WindowOperations& window, const std::vector<ResultRow>& rows) {

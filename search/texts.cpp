@@ -19,6 +19,9 @@ const WorkflowTexts& workflow_texts() {
         .double_click_hint = gbk("双击表项 立即解析磁力链接"),
         .fetch_failed = gbk("获取失败，请检查网络后重试"),
         .site_not_found = gbk("获取失败，找不到该网站，请检查网站地址"),
+        .site_not_answering = gbk("获取失败，网站没有应答，请检查网站地址和端口"),
+        .http_refusal_before = gbk("获取失败，网站拒绝了请求（HTTP "),
+        .http_refusal_after = gbk("）"),
         .page_label_before = gbk("现正为第（"),
         .page_label_after = gbk("）页"),
         .searching = gbk("正在搜索……"),
@@ -53,4 +56,9 @@ Text with_waiting(const Text& busy, std::size_t waiting) {
     if (waiting == 0) return busy;
     const WorkflowTexts& texts = workflow_texts();
     return busy + texts.waiting_before + from_int(static_cast<int>(waiting)) + texts.waiting_after;
+}
+
+Text http_refusal_status(int status) {
+    const WorkflowTexts& texts = workflow_texts();
+    return texts.http_refusal_before + from_int(status) + texts.http_refusal_after;
 }

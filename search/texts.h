@@ -27,6 +27,12 @@ struct WorkflowTexts {
     Text fetch_failed;
     // A fetch failed because the site's name did not resolve.
     Text site_not_found;
+    // A fetch failed because nothing listens at the site's address and port.
+    Text site_not_answering;
+    // The site answered with an HTTP error status, which stands between
+    // these two.
+    Text http_refusal_before;
+    Text http_refusal_after;
     Text page_label_before;
     Text page_label_after;
     // While a command reads its page, and how many wait behind it.
@@ -57,3 +63,6 @@ struct WorkflowTexts {
 // `busy` as it stands while `waiting` commands wait behind it:
 // "…，另有N个命令等候" when there are any.
 [[nodiscard]] Text with_waiting(const Text& busy, std::size_t waiting);
+
+// "获取失败，网站拒绝了请求（HTTP N）"
+[[nodiscard]] Text http_refusal_status(int status);

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "search/addresses.h"
+#include "search/fetch_failure.h"
 #include "search/texts.h"
 #include "search/window_operations.h"
 #include "text/between.h"
 #include "text/codepage.h"
 #include "web/fetch_bytes.h"
+#include "web/transfer_report.h"
 
 // A reading begun ahead. Its thread finishes it; the window's thread waits
 // for it, takes the page, or calls it off. It owns its thread: the thread
@@ -107,9 +109,10 @@ void NoticeReading::read(const Text& address) {
 namespace {
 
 // The notice's text between two of its markers; empty when the notice was not
-// read whole, since part of a page may hold anything up to where it was cut.
+// read whole, since part of a page may hold anything up to where it was cut,
+// or when the server answered with an error page in its place.
 Text between_markers(const BytesPage& notice, const Text& start, const Text& end) {
-    if (notice.outcome != FetchOutcome::answered) return {};
+    if (failure_status(notice)) return {};
     return text_between(utf8_bytes_to_gbk(notice.body), start, end);
 }
 
@@ -129,18 +132,27 @@ class ReadingOutcome {
         take(notice);
     }
 
-    // The limit runs out: whatever the reading brings later is not taken.
-    void give_up() { give(BytesPage{}); }
+    // The limit runs out: whatever the reading of `address` brings later is
+    // not taken. Said in the debug lines like any reading without a whole
+    // answer, though its transfer goes on for now.
+    void give_up(const Text& address) {
+        if (!take_) return;
+        report_past_limit(address.view(), std::chrono::milliseconds(notice_reading_limit_ms));
+        give(BytesPage{});
+    }
 
   private:
     NoticeTaker take_;
 };
 
-// The reading that began `taken` milliseconds ago gives up at its limit.
-void limit_reading(WindowOperations& window, const std::shared_ptr<ReadingOutcome>& outcome,
+// The reading of `address` that began `taken` milliseconds ago gives up at
+// its limit.
+void limit_reading(WindowOperations& window, const Text& address,
+                   const std::shared_ptr<ReadingOutcome>& outcome,
                    std::chrono::milliseconds taken = {}) {
     const auto left = std::chrono::milliseconds(notice_reading_limit_ms) - taken;
-    window.call_later(static_cast<int>(left.count()), [outcome] { outcome->give_up(); });
+    window.call_later(static_cast<int>(left.count()),
+                      [address, outcome] { outcome->give_up(address); });
 }
 
 // One reading of the notice page, on a thread of its own.
@@ -152,7 +164,7 @@ void read_notice(WindowOperations& window, const Text& notice_address, NoticeTak
                          [outcome](const std::optional<BytesPage>& notice) {
                              outcome->give(notice.value_or(BytesPage{}));
                          });
-    limit_reading(window, outcome);
+    limit_reading(window, notice_address, outcome);
 }
 
 // The first reading: the one begun ahead when there is one.
@@ -172,7 +184,7 @@ void first_reading(WindowOperations& window, const Text& notice_address,
             outcome->give(alive ? alive->taken_page() : BytesPage{});
         });
     });
-    limit_reading(window, outcome,
+    limit_reading(window, notice_address, outcome,
                   std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - ahead->began));
 }
@@ -181,7 +193,7 @@ void first_reading(WindowOperations& window, const Text& notice_address,
 // the download address comes from a second reading of the page, as the row
 // shows it. A second reading that fails leaves the row as it is.
 void show_download_address(WindowOperations& window, const BytesPage& again) {
-    if (again.outcome != FetchOutcome::answered) return;
+    if (failure_status(again)) return;
     const WorkflowTexts& texts = workflow_texts();
     const Text download = between_markers(again, texts.version_end, texts.address_end);
     window.set_text(Control::编辑框2, download);

@@ -4,7 +4,9 @@
 #include "web/curl_transfer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -51,6 +53,14 @@ struct Exchange {
     // The request's own, which outlives the transfer.
     const KeepGoing* keep_going = nullptr;
     bool called_off = false;
+    // Redirects followed, and the system's error number of the last failed
+    // connection, as libcurl counts and keeps them: together they tell which
+    // hop failed and how.
+    long redirects = 0;
+    long os_errno = 0;
+    // A proxy may stand between us and the site, so a refused connection may
+    // be the proxy's.
+    bool proxy_possible = false;
 };
 
 // A 1xx status line: another header block follows.
@@ -177,11 +187,27 @@ int status_code(std::string_view block) {
     return code;
 }
 
+// The failure of a first hop that is the requested address's own fault:
+// its name does not resolve, or a direct connection to it is refused.
+// Anything else, and any failure after a redirect, is nothing_read.
+FetchOutcome first_hop_outcome(CURLcode error, const Exchange& exchange) {
+    if (exchange.redirects != 0) return FetchOutcome::nothing_read;
+    if (error == CURLE_COULDNT_RESOLVE_HOST) return FetchOutcome::name_not_resolved;
+    if (error == CURLE_COULDNT_CONNECT && exchange.os_errno == ECONNREFUSED &&
+        !exchange.proxy_possible) {
+        return FetchOutcome::refused;
+    }
+    return FetchOutcome::nothing_read;
+}
+
 FetchOutcome outcome_of(const TransferResult& result, const Exchange& exchange, bool following) {
     if (exchange.called_off) return FetchOutcome::called_off;
     if (result.truncated) return FetchOutcome::broken_off;
     if (result.error == CURLE_OK) return FetchOutcome::answered;
-    if (result.error == CURLE_COULDNT_RESOLVE_HOST) return FetchOutcome::name_not_resolved;
+    if (const FetchOutcome first = first_hop_outcome(result.error, exchange);
+        first != FetchOutcome::nothing_read) {
+        return first;
+    }
     if (result.raw_headers.empty()) return FetchOutcome::nothing_read;
     // The last response was a whole redirect that was not followed to an
     // answer (refused, a loop, or its target never answered): it only points
@@ -197,6 +223,46 @@ std::string failure_reason(const Exchange& exchange, CURLcode error) {
     const std::string transport =
         exchange.error_buffer[0] != '\0' ? exchange.error_buffer : curl_easy_strerror(error);
     return exchange.own_reason.empty() ? transport : exchange.own_reason + "; " + transport;
+}
+
+// The first line of a header block, without its line end.
+std::string_view status_line(std::string_view block) {
+    return block.substr(0, block.find_first_of("\r\n"));
+}
+
+// The debug line for a transfer that got no whole answer, or one that
+// refuses the request: the address as its caller wrote it.
+void report_end(const TransferRequest& request, const TransferResult& result,
+                const Exchange& exchange) {
+    const std::string& address =
+        request.shown_address.empty() ? request.url : request.shown_address;
+    if (result.outcome != FetchOutcome::answered) {
+        report_transfer(address, outcome_name(result.outcome),
+                        failure_reason(exchange, result.error), result.bytes_read);
+    } else if (is_error_status(result.status)) {
+        report_transfer(address, http_error_word, status_line(result.raw_headers),
+                        result.bytes_read);
+    }
+}
+
+bool variable_set(const char* name) {
+    // Read on whichever thread runs the transfer, as libcurl reads the same
+    // variables there; the program changes its environment only before any
+    // transfer starts.
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Whether a proxy may serve `request`: its own, or one that libcurl takes
+// from the environment for the first hop's scheme. no_proxy is not weighed:
+// a refusal that might be a proxy's is told as the network's, never blamed
+// on the site's address.
+bool may_go_through_proxy(const TransferRequest& request) {
+    if (!request.proxy.empty()) return true;
+    const bool secure = request.url.starts_with("https:");
+    const bool scheme_proxy = secure ? variable_set("https_proxy") || variable_set("HTTPS_PROXY")
+                                     : variable_set("http_proxy");
+    return scheme_proxy || variable_set("all_proxy") || variable_set("ALL_PROXY");
 }
 
 }  // namespace
@@ -385,6 +451,8 @@ CURLcode run_prepared(CURL* easy, Exchange& exchange) {
     long status = 0;
     if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
         exchange.result->status = status;
+    static_cast<void>(curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &exchange.redirects));
+    static_cast<void>(curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &exchange.os_errno));
     return error;
 }
 
@@ -427,6 +495,7 @@ TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
     exchange.idle_timeout = settings.idle_timeout;
     exchange.body_up_to_nul = request.body_up_to_nul;
     exchange.keep_going = &request.keep_going;
+    exchange.proxy_possible = may_go_through_proxy(request);
     if (still_wanted(request.keep_going)) {
         result.error = run_exchange(easy, request, settings, exchange);
     } else {
@@ -436,9 +505,6 @@ TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
         result.error = CURLE_ABORTED_BY_CALLBACK;
     }
     result.outcome = outcome_of(result, exchange, request.follow_redirects);
-    if (result.outcome != FetchOutcome::answered) {
-        report_transfer(request.url, result.outcome, failure_reason(exchange, result.error),
-                        result.bytes_read);
-    }
+    report_end(request, result, exchange);
     return result;
 }

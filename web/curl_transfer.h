@@ -25,6 +25,9 @@ enum class TransferMethod { get, post, head };
 struct TransferRequest {
     // The address libcurl connects to: scheme, host, port and path.
     std::string url;
+    // The address as the caller wrote it, for the CHENGLAN_DEBUG line; `url`
+    // when empty.
+    std::string shown_address;
     TransferMethod method = TransferMethod::get;
     // Sent for post, and for head when not empty.
     Bytes body;
@@ -84,6 +87,7 @@ struct TransferResult {
 [[nodiscard]] CurlEasy new_easy_handle();
 
 // Runs `request` on `easy` (fresh from new_easy_handle) under `settings`.
-// A transfer that does not end answered is reported (see transfer_report.h).
+// A transfer that does not end answered, or is answered with an HTTP error
+// status, is reported (see transfer_report.h).
 [[nodiscard]] TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
                                               const WebSettings& settings);

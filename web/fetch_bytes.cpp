@@ -26,6 +26,7 @@ BytesPage fetch_bytes_page(const Text& url, const KeepGoing& keep_going) {
 
     TransferRequest request;
     request.url = transfer_url(address);
+    request.shown_address = url.str();
     // What came over TLS must not be swapped for what anyone on the way can
     // write.
     request.secure_redirects_only = is_secure_address(address);
@@ -36,5 +37,5 @@ BytesPage fetch_bytes_page(const Text& url, const KeepGoing& keep_going) {
     request.password = url_password(address).str();
     request.keep_going = keep_going;
     TransferResult result = perform_transfer(easy.get(), request, *settings);
-    return {std::move(result.body), result.outcome};
+    return {std::move(result.body), result.outcome, result.status};
 }

@@ -11,16 +11,19 @@
 // the one header line "Accept: */*". The fragment is never sent; a user name
 // and password in the address are given to a server that asks for them;
 // redirects are followed, but never from a secure address to a plain one, and
-// the process-wide cookie store is used. The status is not looked at: an
-// error page's body comes back like any other.
+// the process-wide cookie store is used. An error page's body comes back like
+// any other.
 // Gives the body (at most the body limit of WebSettings), empty for an empty
-// address or when nothing could be read, with the outcome beside it, so that
-// a notice cut short is not read as a whole one.
+// address or when nothing could be read, with the outcome and the status
+// beside it, so that neither a notice cut short nor an error page is read as
+// the notice.
 
 // A body and how its transfer ended.
 struct BytesPage {
     Bytes body;
     FetchOutcome outcome = FetchOutcome::nothing_read;
+    // The last response's HTTP status; 0 when none came.
+    long status = 0;
 };
 
 // `keep_going` can call the fetch off while it runs (keep_going.h).

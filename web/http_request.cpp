@@ -117,6 +117,7 @@ TransferRequest transfer_request(const RequestArguments& call, const Text& calle
                                  const Text& composed) {
     TransferRequest request;
     request.url = transfer_url(call.url);
+    request.shown_address = call.url.str();
     request.method = transfer_method(call.method);
     if (request.method != TransferMethod::get) request.body = request_body(call);
     request.header_lines = transfer_header_lines(composed);
@@ -180,7 +181,7 @@ Bytes http_request(const Text& url, int method, const Text& post_text, Text* coo
 Page fetch_page(const Text& url, const KeepGoing& keep_going) {
     TransferResult result =
         run_request({.url = url, .body_up_to_nul = true, .keep_going = keep_going});
-    return {Text::from_nul_free(std::move(result.body.storage())), result.outcome};
+    return {Text::from_nul_free(std::move(result.body.storage())), result.outcome, result.status};
 }
 
 Text header_value(const Text& text) {

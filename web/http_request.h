@@ -39,11 +39,13 @@
 struct Page {
     Text body;
     FetchOutcome outcome = FetchOutcome::nothing_read;
+    // The last response's HTTP status; 0 when none came.
+    long status = 0;
 };
 
 // A GET with every default: the body up to its first zero byte, with the
-// outcome beside it, so that an empty page that was answered is not taken for
-// one never read.
+// outcome and the status beside it, so that an empty page that was answered
+// is not taken for one never read, nor an error page for the page asked for.
 // `keep_going` can call the fetch off while it runs (keep_going.h).
 [[nodiscard]] Page fetch_page(const Text& url, const KeepGoing& keep_going = {});
 

@@ -8,6 +8,26 @@
 
 #include "web/request_escape.h"
 
+namespace {
+
+// "chenglan: ADDRESS: HOW: WHY", without a line end.
+std::string report_start(std::string_view address, std::string_view how, std::string_view reason) {
+    std::string line = "chenglan: ";
+    line += escape_request_bytes(address, false);
+    line += ": ";
+    line += how;
+    line += ": ";
+    line += escape_request_bytes(reason, false);
+    return line;
+}
+
+void write_line(const std::string& line) {
+    // stdio locks the stream for the length of one call.
+    static_cast<void>(std::fwrite(line.data(), 1, line.size(), stderr));
+}
+
+}  // namespace
+
 bool transfer_reports_on() {
     static const bool on = [] {
         const char* value = std::getenv("CHENGLAN_DEBUG");
@@ -16,24 +36,26 @@ bool transfer_reports_on() {
     return on;
 }
 
-std::string transfer_report(std::string_view url, FetchOutcome outcome, std::string_view reason,
+std::string transfer_report(std::string_view address, std::string_view how, std::string_view reason,
                             std::size_t bytes_read) {
-    std::string line = "chenglan: ";
-    line += escape_request_bytes(url, false);
-    line += ": ";
-    line += outcome_name(outcome);
-    line += ": ";
-    line += escape_request_bytes(reason, false);
+    std::string line = report_start(address, how, reason);
     line += " (";
     line += std::to_string(bytes_read);
     line += bytes_read == 1 ? " byte read)\n" : " bytes read)\n";
     return line;
 }
 
-void report_transfer(std::string_view url, FetchOutcome outcome, std::string_view reason,
+void report_transfer(std::string_view address, std::string_view how, std::string_view reason,
                      std::size_t bytes_read) {
-    if (!transfer_reports_on()) return;
-    const std::string line = transfer_report(url, outcome, reason, bytes_read);
-    // stdio locks the stream for the length of one call.
-    static_cast<void>(std::fwrite(line.data(), 1, line.size(), stderr));
+    if (transfer_reports_on()) write_line(transfer_report(address, how, reason, bytes_read));
+}
+
+std::string past_limit_report(std::string_view address, std::chrono::milliseconds limit) {
+    return report_start(address, past_limit_word,
+                        "no whole answer within " + std::to_string(limit.count()) + " ms") +
+           "\n";
+}
+
+void report_past_limit(std::string_view address, std::chrono::milliseconds limit) {
+    if (transfer_reports_on()) write_line(past_limit_report(address, limit));
 }

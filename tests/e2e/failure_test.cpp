@@ -15,7 +15,9 @@ class FailureTest : public ProgramFixture {
     void SetUp() override { start_program(); }
 };
 
-TEST_F(FailureTest, AFailedFetchSaysSoAndLeavesTheListAsItWas) {
+// Once the site is stopped nothing listens at its port: the site, not the
+// network, is said not to answer.
+TEST_F(FailureTest, ARefusedConnectionSaysTheSiteDoesNotAnswerAndLeavesTheListAsItWas) {
     ASSERT_TRUE(search_and_wait());
     const QString first_title = cell(0, 0);
     const QString last_link = cell(19, 1);
@@ -25,7 +27,7 @@ TEST_F(FailureTest, AFailedFetchSaysSoAndLeavesTheListAsItWas) {
         SCOPED_TRACE(QString::fromUtf16(command).toStdString());
         operations.show_status(Text());
         click(command);
-        ASSERT_TRUE(wait_for_status(ui("获取失败，请检查网络后重试")));
+        ASSERT_TRUE(wait_for_status(ui("获取失败，网站没有应答，请检查网站地址和端口")));
         EXPECT_EQ(row_count(), 20);
         EXPECT_EQ(cell(0, 0), first_title);
         EXPECT_EQ(cell(19, 1), last_link);

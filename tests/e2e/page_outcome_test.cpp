@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Pages that come back empty or cut off half-way, in the real window: an
-// empty answer is a page without results, a cut-off one changes nothing but
-// the status.
+// Pages that come back empty, cut off half-way or refused, in the real
+// window: an empty answer is a page without results, a cut-off or refused
+// one changes nothing but the status.
 
 #include "demo_pages.h"
 #include "program_fixture.h"
@@ -35,6 +35,19 @@ class PageOutcomeTest : public ProgramFixture {
         return row_count() == 20 && cell(0, 0) == first_title && cell(19, 1) == last_link;
     }
 
+    // 下一页, 加入下一页 and a search, each showing `status` and leaving the
+    // first page listed and current.
+    void each_command_ends_on_the_first_page(const char* status) {
+        for (const char16_t* command : {u"按钮3", u"按钮2", u"按钮1"}) {
+            SCOPED_TRACE(QString::fromUtf16(command).toStdString());
+            operations.show_status(Text());
+            click(command);
+            ASSERT_TRUE(wait_for_status(ui(status)));
+            EXPECT_TRUE(list_is_the_first_page());
+            EXPECT_EQ(state.current_page.load(), 1);
+        }
+    }
+
     QString first_title;
     QString last_link;
 };
@@ -57,14 +70,16 @@ TEST_F(PageOutcomeTest, APageCutOffHalfWayLeavesTheListAndThePage) {
     const std::string half = demo_pages::result_page(site_root(), "功夫2", 2);
     script(second_page_target, cut_page(2, half.size() / 2));
     script(first_page_target, cut_page(1, half.size() / 2));
-    for (const char16_t* command : {u"按钮3", u"按钮2", u"按钮1"}) {
-        SCOPED_TRACE(QString::fromUtf16(command).toStdString());
-        operations.show_status(Text());
-        click(command);
-        ASSERT_TRUE(wait_for_status(ui("获取失败，请检查网络后重试")));
-        EXPECT_TRUE(list_is_the_first_page());
-        EXPECT_EQ(state.current_page.load(), 1);
-    }
+    each_command_ends_on_the_first_page("获取失败，请检查网络后重试");
+}
+
+// A search root that moved: the site answers every page with an error status
+// and a page of its own, which must not list as results.
+TEST_F(PageOutcomeTest, AnErrorStatusIsTheSitesRefusalAndLeavesTheListAndThePage) {
+    const std::string second = demo_pages::result_page(site_root(), "功夫2", 2);
+    script(second_page_target, test_site::page(second, 404));
+    script(first_page_target, test_site::page(second, 404));
+    each_command_ends_on_the_first_page("获取失败，网站拒绝了请求（HTTP 404）");
 }
 
 TEST_F(PageOutcomeTest, ADetailPageCutOffHandsNothingOver) {

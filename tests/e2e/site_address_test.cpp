@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A site whose name does not resolve: the status blames the address, not the
-// network, and the list stays as it was.
+// network, and the list stays as it was. A name that a redirect leads to is
+// the site's choice, and its failure the network's.
 
 #include "program_fixture.h"
 
@@ -36,6 +37,26 @@ TEST_F(SiteAddressTest, ADetailPageWhoseNameDoesNotResolveIsCalledTheWrongAddres
     ASSERT_EQ(row_count(), 1);
     double_click_row(0);
     ASSERT_TRUE(wait_for_status(ui(site_not_found)));
+    EXPECT_TRUE(hand_offs().empty());
+}
+
+TEST_F(SiteAddressTest, ARedirectToANameThatDoesNotResolveIsANetworkFailure) {
+    start_program();
+    ASSERT_TRUE(search_and_wait());
+    ASSERT_EQ(row_count(), 20);
+    const QString first_title = cell(0, 0);
+    const std::string elsewhere = "http://" + unresolvable_host + "/moved";
+    script(first_page_target, test_site::redirect(elsewhere));
+    script("/d/1-1.html", test_site::redirect(elsewhere));
+    const QString network = ui("获取失败，请检查网络后重试");
+    click(u"按钮1");
+    ASSERT_TRUE(wait_for_status(network));
+    EXPECT_EQ(row_count(), 20);
+    EXPECT_EQ(cell(0, 0), first_title);
+
+    operations.show_status(Text());
+    double_click_row(0);
+    ASSERT_TRUE(wait_for_status(network));
     EXPECT_TRUE(hand_offs().empty());
 }
 

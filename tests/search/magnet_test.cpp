@@ -90,9 +90,10 @@ TEST_F(MagnetTest, HandsNothingButAMagnetLinkToTheDesktop) {
         EXPECT_TRUE(resolve(path).empty()) << name;
         EXPECT_EQ(statuses_, failed_statuses()) << name;
     }
-    // No page at all.
+    // No page at all: the site's refusal, not a page without a link.
     EXPECT_TRUE(resolve("/missing").empty());
-    EXPECT_EQ(statuses_, failed_statuses());
+    EXPECT_EQ(statuses_,
+              (std::vector<Text>{gbk("开始解析.."), gbk("获取失败，网站拒绝了请求（HTTP 404）")}));
     RecordingWindow window;
     resolve_magnet(window, "");
     EXPECT_TRUE(window.opened().empty());
@@ -128,7 +129,9 @@ TEST_F(MagnetTest, ALinkNoProgramTookIsKeptOnTheClipboardAndSaidSo) {
                                  gbk("没有程序打开磁力链接，已复制")}));
 }
 
-TEST_F(MagnetTest, ADetailPageNotReadWholeHandsNothingOver) {
+// A page cut short could hold a link cut short, or the wrong one; an error
+// page is not the detail page at all, whatever it holds.
+TEST_F(MagnetTest, ADetailPageThatCannotBeUsedHandsNothingOver) {
     // Cut right after the end marker: the part that came holds the whole link.
     const std::string body = detail_page("magnet:?xt=urn:btih:CUT") + "<p>more</p>";
     test_site::Reply cut = test_site::page(body);
@@ -136,14 +139,23 @@ TEST_F(MagnetTest, ADetailPageNotReadWholeHandsNothingOver) {
     cut.fault_after = body.find(magnet_end) + magnet_end.size();
     test_site::Reply hang_up;
     hang_up.fault = test_site::Fault::close_before_reply;
-    for (const auto& [name, reply] : {std::pair{"broken off", cut}, {"nothing read", hang_up}}) {
-        SCOPED_TRACE(name);
-        test_site::TestSite site([&reply](const Request&) { return reply; });
+    struct Case {
+        const char* name;
+        test_site::Reply reply;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"broken off", cut, "获取失败，请检查网络后重试"},
+        {"nothing read", hang_up, "获取失败，请检查网络后重试"},
+        {"not found", test_site::page(body, 404), "获取失败，网站拒绝了请求（HTTP 404）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_site::TestSite site([&c](const Request&) { return c.reply; });
         site.start();
         RecordingWindow window;
         resolve_magnet(window, Text(site.url("/detail")));
-        EXPECT_EQ(window.statuses(),
-                  (std::vector<Text>{gbk("开始解析.."), gbk("获取失败，请检查网络后重试")}));
+        EXPECT_EQ(window.statuses(), (std::vector<Text>{gbk("开始解析.."), gbk(c.status)}));
         EXPECT_TRUE(window.opened().empty());
     }
 }

@@ -150,20 +150,22 @@ TEST_F(ResultSearchTest, PagingBeforeAnySearchLoadsPageOneOfTheBoxesKeyword) {
 }
 
 TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
-    // A port that nothing listens on: the site is stopped after start.
+    // A port that nothing listens on: the site is stopped after start, and
+    // its host refuses the connection.
     serve(numbered_page);
     search_box();
     next_page(0);
     site_->stop();
     const auto rows_before = window_.rows();
+    const Text not_answering = gbk("获取失败，网站没有应答，请检查网站地址和端口");
 
     search_box();
-    EXPECT_EQ(window_.statuses().back(), gbk("获取失败，请检查网络后重试"));
+    EXPECT_EQ(window_.statuses().back(), not_answering);
     EXPECT_EQ(state_.current_page, 2);
 
     next_page(1);
     EXPECT_EQ(state_.current_page, 2);
-    EXPECT_EQ(window_.statuses().back(), gbk("获取失败，请检查网络后重试"));
+    EXPECT_EQ(window_.statuses().back(), not_answering);
     EXPECT_EQ(window_.rows(), rows_before);
     EXPECT_FALSE(window_.busy());
 }
@@ -253,6 +255,29 @@ TEST_F(ResultSearchTest, APageCutOffHalfWayChangesNothingButTheStatus) {
     for (const auto& [command, reading] : cases) {
         SCOPED_TRACE(command.name);
         expect_run(run_command(command, cut), {{reading, failed}, {old_row}, 3, {}});
+    }
+}
+
+// An error status is the site's refusal, whatever its body lists: a page of
+// results under a 404 is not the page asked for.
+TEST_F(ResultSearchTest, AnErrorStatusChangesNothingButTheStatus) {
+    const std::string rows = anchor("/d/1", "one") + anchor("/d/2", "two");
+    const std::pair<test_site::Reply, const char*> replies[] = {
+        {test_site::page(rows, 404), "获取失败，网站拒绝了请求（HTTP 404）"},
+        {test_site::page("", 503), "获取失败，网站拒绝了请求（HTTP 503）"},
+    };
+    const struct {
+        Command command;
+        Text reading;
+    } commands[] = {{search_command, gbk("正在搜索……")},
+                    {next_page_command, gbk("正在获取第（4）页……")},
+                    {add_next_page_command, gbk("正在获取第（4）页……")}};
+    for (const auto& [reply, status] : replies) {
+        const Text refused = gbk(status);
+        for (const auto& [command, reading] : commands) {
+            SCOPED_TRACE(std::string(command.name) + ", " + status);
+            expect_run(run_command(command, reply), {{reading, refused}, {old_row}, 3, {}});
+        }
     }
 }
 

@@ -94,8 +94,9 @@ TEST(UpdateCheck, ANoticeWithoutAVersionIsSilent) {
 }
 
 // Part of a notice may hold a version or an address that the whole page
-// would not: the cuts here come after the markers they would give.
-TEST(UpdateCheck, ANoticeNotReadWholeOnEitherReadingCountsAsUnknown) {
+// would not: the cuts here come after the markers they would give. An error
+// page in its place is no notice either, whatever it holds.
+TEST(UpdateCheck, ANoticeNotReadWholeOrRefusedOnEitherReadingCountsAsUnknown) {
     const std::string body = notice("1.6", "http://dl.example/new");
     const auto cut_after = [&body](const std::string& text) {
         test_site::Reply reply = test_site::page(body);
@@ -114,6 +115,11 @@ TEST(UpdateCheck, ANoticeNotReadWholeOnEitherReadingCountsAsUnknown) {
         {"second reading cut",
          test_site::page(body),
          cut_after("【墨川地址】"),
+         {"message", "visible", "visible"}},
+        {"first reading refused", test_site::page(body, 404), test_site::page(body), {}},
+        {"second reading refused",
+         test_site::page(body),
+         test_site::page(body, 500),
          {"message", "visible", "visible"}},
     };
     for (const Case& c : cases) {

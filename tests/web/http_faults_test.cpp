@@ -5,6 +5,7 @@
 // with what could be read.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,7 @@ TEST_F(HttpFaultTest, NothingReadGivesEmptyResultsAfterComposingAndMerging) {
 }
 
 // Every way a transfer can end, told apart: both fetches carry the outcome
-// beside the body they have always given.
+// and the last response's status beside the body they have always given.
 TEST_F(HttpFaultTest, EachTransferEndsNothingReadAnsweredOrBrokenOff) {
     WebSettings settings = test_settings();
     settings.transfer_timeout = std::chrono::milliseconds(2500);
@@ -111,60 +112,88 @@ TEST_F(HttpFaultTest, EachTransferEndsNothingReadAnsweredOrBrokenOff) {
         std::string url;
         Reply reply;
         FetchOutcome outcome;
+        long status;
     };
     const std::vector<Case> cases = {
-        {"refused port", "http://127.0.0.1:" + std::to_string(closed.port()) + "/", body,
-         nothing_read},
-        {"host that does not resolve", unresolvable, body, name_not_resolved},
+        {"refused port", "http://127.0.0.1:" + std::to_string(closed.port()) + "/", body, refused,
+         0},
+        {"host that does not resolve", unresolvable, body, name_not_resolved, 0},
         {"closed before answering", site.url("/"), faulty(body, Fault::close_before_reply, 0),
-         nothing_read},
+         nothing_read, 0},
         {"silent after the request", site.url("/"), faulty(body, Fault::stall_before_reply, 0),
-         nothing_read},
-        {"redirect loop", site.url("/loop"), body, nothing_read},
+         nothing_read, 0},
+        {"redirect loop", site.url("/loop"), body, nothing_read, 302},
         {"redirect to a file", site.url("/"), test_site::redirect("file:///etc/passwd"),
-         nothing_read},
-        {"whole page", site.url("/"), body, answered},
-        {"empty page", site.url("/"), test_site::page(""), answered},
-        {"error page", site.url("/"), test_site::page("gone", 404), answered},
-        {"no content", site.url("/"), test_site::page("", 204), answered},
-        {"head, then closed", site.url("/"), faulty(body, Fault::close_mid_body, 0), broken_off},
-        {"closed mid-body", site.url("/"), faulty(body, Fault::close_mid_body, 4), broken_off},
-        {"silent mid-body", site.url("/"), faulty(body, Fault::stall_mid_body, 4), broken_off},
-        {"total limit mid-body", site.url("/"), drip, broken_off},
+         nothing_read, 302},
+        {"whole page", site.url("/"), body, answered, 200},
+        {"empty page", site.url("/"), test_site::page(""), answered, 200},
+        {"error page", site.url("/"), test_site::page("gone", 404), answered, 404},
+        {"server error", site.url("/"), test_site::page("", 503), answered, 503},
+        {"no content", site.url("/"), test_site::page("", 204), answered, 204},
+        {"head, then closed", site.url("/"), faulty(body, Fault::close_mid_body, 0), broken_off,
+         200},
+        {"closed mid-body", site.url("/"), faulty(body, Fault::close_mid_body, 4), broken_off, 200},
+        {"silent mid-body", site.url("/"), faulty(body, Fault::stall_mid_body, 4), broken_off, 200},
+        {"total limit mid-body", site.url("/"), drip, broken_off, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reply.set(c.reply);
         const Page page = fetch_page(Text(c.url));
         EXPECT_EQ(outcome_name(page.outcome), outcome_name(c.outcome));
+        EXPECT_EQ(page.status, c.status);
         const BytesPage bytes = fetch_bytes_page(Text(c.url));
         EXPECT_EQ(outcome_name(bytes.outcome), outcome_name(c.outcome));
+        EXPECT_EQ(bytes.status, c.status);
     }
 }
 
-// Only the site's own name is the address's fault: a proxy's name that does
-// not resolve is the set-up's, and a name behind a proxy is the proxy's to
-// resolve (this one answers for every name).
-TEST_F(HttpFaultTest, ANameThatDoesNotResolveIsToldApartOnlyWhenItIsTheSitesOwn) {
+// Only the requested host's own failure is the address's fault: a name that
+// does not resolve, or a port where nothing listens. A redirect's target is
+// the site's choice, a proxy's name and port are the set-up's, and behind a
+// proxy the proxy reaches the site (this one answers for every address).
+TEST_F(HttpFaultTest, OnlyTheRequestedHostsOwnFailureIsBlamedOnTheAddress) {
+    LoopbackSocket closed(false);
+    ASSERT_NE(closed.port(), 0);
+    const std::string closed_authority = "127.0.0.1:" + std::to_string(closed.port());
+    const std::string refused_url = "http://" + closed_authority + "/";
     const std::string unresolvable_proxy = std::string(64, 'p') + ".invalid:3128";
+    const Reply body = test_site::page("0123456789");
+    using enum FetchOutcome;
     struct Case {
         const char* name;
         std::string url;
+        Reply reply;
         std::string proxy;
+        // http_proxy in the environment, where libcurl looks without a
+        // proxy of the request's own; empty for none.
+        std::string proxy_variable;
         FetchOutcome outcome;
     };
     const Case cases[] = {
-        {"site's name", unresolvable, "", FetchOutcome::name_not_resolved},
-        {"proxy's name", site.url("/"), unresolvable_proxy, FetchOutcome::nothing_read},
-        {"site's name behind a proxy", unresolvable, site.authority(), FetchOutcome::answered},
+        {"site's name", unresolvable, body, "", "", name_not_resolved},
+        {"site's port", refused_url, body, "", "", refused},
+        {"redirect to a name", site.url("/"), test_site::redirect(unresolvable), "", "",
+         nothing_read},
+        {"redirect to a port", site.url("/"), test_site::redirect(refused_url), "", "",
+         nothing_read},
+        {"proxy's name", site.url("/"), body, unresolvable_proxy, "", nothing_read},
+        {"proxy's port", site.url("/"), body, closed_authority, "", nothing_read},
+        {"proxy's port from the environment", site.url("/"), body, "", "http://" + closed_authority,
+         nothing_read},
+        {"site's name behind a proxy", unresolvable, body, site.authority(), "", answered},
+        {"site's port behind a proxy", refused_url, body, site.authority(), "", answered},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        reply.set(c.reply);
+        if (!c.proxy_variable.empty()) ::setenv("http_proxy", c.proxy_variable.c_str(), 1);
         TransferRequest request;
         request.url = c.url;
         request.proxy = c.proxy;
         CurlEasy easy = new_easy_handle();
         const TransferResult result = perform_transfer(easy.get(), request, test_settings());
+        ::unsetenv("http_proxy");
         EXPECT_EQ(outcome_name(result.outcome), outcome_name(c.outcome));
     }
 }
