@@ -19,6 +19,11 @@ struct CurlListFree {
 };
 using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
 
+struct CurlMultiFree {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using CurlMulti = std::unique_ptr<CURLM, CurlMultiFree>;
+
 struct CurlShareFree {
     void operator()(CURLSH* share) const { curl_share_cleanup(share); }
 };

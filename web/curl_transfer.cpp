@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "web/cookie_store.h"
+#include "web/curl_perform.h"
 #include "web/request_escape.h"
 #include "web/transfer_report.h"
 #include "web/url_parts.h"
@@ -21,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 // What the callbacks share; lives on perform_transfer's stack for the
 // length of the transfer. libcurl calls every callback on the thread that
-// runs curl_easy_perform, so no lock is needed.
+// runs the transfer, so no lock is needed.
 struct Exchange {
     CURL* easy = nullptr;
     TransferResult* result = nullptr;
@@ -446,7 +447,12 @@ CURLcode prepare_transfer(CURL* easy, const TransferRequest& request, const WebS
 // libcurl's run of the prepared transfer; its verdict, with the end that a
 // HEAD upload's header callback forces taken as a whole answer.
 CURLcode run_prepared(CURL* easy, Exchange& exchange) {
-    CURLcode error = curl_easy_perform(easy);
+    CURLcode error = perform_in_short_waits(easy, [&exchange] {
+        if (still_wanted(*exchange.keep_going)) return true;
+        exchange.called_off = true;
+        exchange.own_reason = "called off by its caller";
+        return false;
+    });
     if (exchange.ended_after_headers && error == CURLE_WRITE_ERROR) error = CURLE_OK;
     long status = 0;
     if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
