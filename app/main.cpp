@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <memory>
-#include <system_error>
 #include <thread>
 
 #include "app/command_line.h"
@@ -20,11 +19,18 @@ namespace {
 // Reading the code-page tables off ICU takes a few milliseconds, and the
 // window's texts need them before it can be shown. On a thread of their own
 // they are read while the window system starts. A refused thread costs only
-// that overlap: the first conversion then reads the tables itself.
+// that overlap: the first conversion then reads the tables itself, and so it
+// does when the reading here fails (out of memory, say).
 std::jthread read_code_page_tables_ahead() {
     try {
-        return std::jthread(gbk_tables::read_tables);
-    } catch (const std::system_error&) {
+        return std::jthread([] {
+            try {
+                gbk_tables::read_tables();
+            } catch (...) {
+                // Let out of the thread's function it would end the process.
+            }
+        });
+    } catch (...) {
         return {};
     }
 }
