@@ -120,6 +120,19 @@ AuthorityFault port_fault(std::string_view after_host) {
     return port >= 1 && port <= 65535 ? AuthorityFault::none : AuthorityFault::bad_port;
 }
 
+// A double-byte character whose second byte is no GBK trail byte (or is
+// missing): stepping over it may have swallowed a ":" or "/" that a reader
+// taking bytes one by one would see, so the two would read different hosts.
+bool has_broken_character(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) continue;
+        if (++at == text.size()) return true;
+        const auto trail = static_cast<unsigned char>(text[at]);
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return true;
+    }
+    return false;
+}
+
 HostReading read_host(std::string_view host_port) {
     HostReading reading =
         host_port.starts_with('[') ? read_bracketed_host(host_port) : read_named_host(host_port);
@@ -172,6 +185,8 @@ std::string_view fault_reason(AuthorityFault fault) {
             return "no port follows the \":\"";
         case AuthorityFault::bad_port:
             return "the port is not a number from 1 to 65535";
+        case AuthorityFault::broken_character:
+            return "the host or user name holds a broken GBK character";
     }
     return "";
 }
@@ -192,11 +207,12 @@ UrlParts split_url(const Text& url) {
     }
 
     const HostReading reading = read_host(host_port);
+    const bool broken = has_broken_character(after_scheme.substr(0, bounds.end));
     parts.host_and_port = to_lower(Text(host_port));
     parts.host = left(parts.host_and_port, static_cast<int>(reading.host.size()));
     parts.port = written_port(reading.after_host, parts.secure);
     parts.path = path_of(after_scheme.substr(bounds.end));
-    parts.fault = reading.fault;
+    parts.fault = broken ? AuthorityFault::broken_character : reading.fault;
     return parts;
 }
 

@@ -32,6 +32,7 @@ enum class AuthorityFault {
     blank_in_host,
     empty_port,
     bad_port,
+    broken_character,
 };
 
 // The fault in words, to follow "is not an http or https address: ".

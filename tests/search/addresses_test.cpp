@@ -88,6 +88,7 @@ TEST(Addresses, ARefusalSaysWhatIsWrong) {
         {"http://[127.0.0.1]/", ": the host in brackets is not an IPv6 address"},
         {"http://[::g]/", ": the host in brackets is not an IPv6 address"},
         {"http://host[1]/", ": brackets stand only around an IPv6 host"},
+        {"http://a\x81/", ": the host or user name holds a broken GBK character"},
     };
     for (const auto& [value, reason] : cases) {
         EXPECT_FALSE(addresses::is_web_address(value)) << value;

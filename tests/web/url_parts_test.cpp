@@ -113,6 +113,10 @@ TEST(UrlParts, AnAuthorityThatNeedsGuessingIsNamedMalformed) {
         {"http://[2001:DB8::A]/", none},
         // GBK: 0x81 0x5B and 0x81 0x5D have brackets as their trail bytes.
         {"http://\x81\x5B\x81\x5D.cn/", none},
+        {"http://a\x81/x:80/", broken_character},
+        {"http://a\x81", broken_character},
+        {"http://u\x81:pw@host/", broken_character},
+        {"http://a\x81\x7F/", broken_character},
         {"ftp://host:99999/", bad_port},
         {"http://host/a b", none},
     };
