@@ -3,91 +3,53 @@
 
 #include "search/addresses.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "search/shown_text.h"
+#include "text/text_ops.h"
+#include "web/url_parts.h"
+
 namespace addresses {
 
 namespace {
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-           });
-}
 
 bool is_blank_or_control(char byte) {
     const auto code = static_cast<unsigned char>(byte);
     return code <= 0x20 || code == 0x7F;
 }
 
-// A port as written after a host: 1 to 65535 in decimal digits.
-bool is_port(std::string_view digits) {
-    if (digits.empty() || digits.size() > 5) return false;
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return false;
+// The likeliest slip is an address typed without its scheme. Longer values
+// get no suggestion: a refusal stays one short line however much was given.
+std::string without_scheme(std::string_view value) {
+    constexpr std::size_t longest_suggested = 80;
+    std::string reason = "it does not begin with http:// or https://";
+    const std::string meant = "http://" + std::string(value);
+    if (value.size() <= longest_suggested && is_web_address(meant)) {
+        reason += "; did you mean " + meant + "?";
     }
-    const int port = std::stoi(std::string(digits));
-    return port >= 1 && port <= 65535;
+    return reason;
 }
 
-// What is wrong with a bracketed host ("[...]", brackets included); nothing
-// when it is an IPv6 address the web layer can reach. A zone ("%25eth0")
-// names a network interface of this machine: it means nothing in a Host
-// line, so no server could be asked for the page under it.
-std::optional<std::string> bracketed_host_problem(std::string_view host) {
-    const std::string_view inside = host.substr(1, host.size() - 2);
-    if (inside.find('%') != std::string_view::npos) return "an IPv6 zone id cannot be used";
-    in6_addr parsed{};
-    if (inside.empty() || ::inet_pton(AF_INET6, std::string(inside).c_str(), &parsed) != 1) {
-        return "the host in brackets is not an IPv6 address";
-    }
-    return std::nullopt;
-}
-
-// Why the host and optional port after any "user:password@" cannot be
-// fetched: an empty text when they are no address at all, the reason when
-// they are one the web layer cannot use, nothing when they can be fetched.
-// An IPv6 host stands in brackets, and brackets stand nowhere else.
-std::optional<std::string> host_and_port_problem(std::string_view authority) {
-    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-        authority.remove_prefix(at + 1);
-    }
-    std::size_t host_end = 0;
-    if (authority.starts_with('[')) {
-        host_end = authority.find(']');
-        if (host_end == std::string_view::npos) return "a bracket is not closed";
-        ++host_end;
-    } else {
-        host_end = std::min(authority.find(':'), authority.size());
-        if (host_end == 0) return "";
-    }
-    const std::string_view host = authority.substr(0, host_end);
-    const std::string_view rest = authority.substr(host_end);
-    if (!rest.empty() && !(rest.starts_with(':') && is_port(rest.substr(1)))) return "";
-    if (host.starts_with('[')) return bracketed_host_problem(host);
-    if (authority.find_first_of("[]") != std::string_view::npos) {
-        return "brackets stand only around an IPv6 host";
-    }
-    return std::nullopt;
-}
-
-// As host_and_port_problem, for the whole value.
+// Why `value` is no web address: the reason, or an empty text when the
+// refusal itself says it all (a scheme other than http or https); nothing
+// when it is one. The web layer's own reading of the address decides about
+// its host and port, so that what is accepted here is fetched as written.
 std::optional<std::string> address_problem(std::string_view value) {
-    if (std::any_of(value.begin(), value.end(), is_blank_or_control)) return "";
-    for (const std::string_view scheme : {"http://", "https://"}) {
-        if (!starts_with_ignoring_case(value, scheme)) continue;
-        const std::string_view rest = value.substr(scheme.size());
-        return host_and_port_problem(rest.substr(0, rest.find_first_of("/?#")));
+    if (value.empty()) return "it is empty";
+    if (std::any_of(value.begin(), value.end(), is_blank_or_control)) {
+        return "it holds a blank or control byte";
     }
-    return "";
+    const UrlParts parts = split_url(Text(value));
+    if (parts.scheme.empty()) return without_scheme(value);
+    if (!equal_ignoring_case(parts.scheme, "http") && !equal_ignoring_case(parts.scheme, "https")) {
+        return "";
+    }
+    if (parts.malformed()) return std::string(fault_reason(parts.fault));
+    return std::nullopt;
 }
 
 // Which of the two addresses, under which names.
@@ -144,24 +106,9 @@ std::string from_variable(const char* name) {
 
 bool is_web_address(std::string_view value) { return !address_problem(value).has_value(); }
 
-std::string quoted(std::string_view value) {
-    std::string out = "\"";
-    for (const char byte : value) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 || code == 0x7F) {
-            std::array<char, 5> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "\\x%02X", code);
-            out += escaped.data();
-        } else {
-            out += byte;
-        }
-    }
-    return out + "\"";
-}
-
 std::string not_an_address(std::string_view value) {
     const std::optional<std::string> problem = address_problem(value);
-    const std::string refusal = quoted(value) + " is not an http or https address";
+    const std::string refusal = shown_text::quoted(value) + " is not an http or https address";
     return problem && !problem->empty() ? refusal + ": " + *problem : refusal;
 }
 

@@ -52,16 +52,16 @@ struct AddressesInUse {
 
 // "http://" or "https://" (in any letter case), a host, an optional port of
 // 1 to 65535, and no blank or control byte anywhere: an address the web
-// layer can fetch. The host is a name, an IPv4 address, or an IPv6 address
-// in brackets without a zone id ("http://[::1]:8080"); brackets stand
-// nowhere else in it. The one rule for options, variables and files.
+// layer can fetch as written (split_url finds nothing malformed in it). The
+// host is a name, an IPv4 address, or an IPv6 address in brackets without a
+// zone id ("http://[::1]:8080"); brackets stand nowhere else in it. The one
+// rule for options, variables and files.
 [[nodiscard]] bool is_web_address(std::string_view value);
 
-// `value` quoted, with control bytes as "\xNN", so that it stays on one line.
-[[nodiscard]] std::string quoted(std::string_view value);
-
-// Why `value` is refused: "\"VALUE\" is not an http or https address",
-// followed by ": " and what is wrong with an IPv6 host or a bracket in it.
+// Why `value` is refused, on one line: "\"VALUE\" is not an http or https
+// address", then ": " and the reason (no host, a port out of range, no
+// scheme with the address it would have been, what is wrong with an IPv6
+// host...). A scheme other than http or https needs no more words.
 [[nodiscard]] std::string not_an_address(std::string_view value);
 
 // CHENGLAN_SEARCH_ROOT and CHENGLAN_NOTICE_URL; unset and empty are the same.

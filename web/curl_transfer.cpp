@@ -268,9 +268,15 @@ bool may_go_through_proxy(const TransferRequest& request) {
 
 }  // namespace
 
-std::string transfer_url(const Text& address) {
-    return (is_secure_address(address) ? "https://" : "http://") + url_host(address).str() + ":" +
-           std::to_string(url_port(address)) + escape_request_bytes(url_path(address).view(), true);
+std::string transfer_url(const UrlParts& address) {
+    return (address.secure ? "https://" : "http://") + address.host.str() + ":" +
+           std::to_string(address.port) + escape_request_bytes(address.path.view(), true);
+}
+
+TransferResult refuse_malformed_address(const Text& written, const UrlParts& address) {
+    report_transfer(written.view(), outcome_name(FetchOutcome::nothing_read),
+                    "malformed address: " + std::string(fault_reason(address.fault)), 0);
+    return {};
 }
 
 CurlEasy new_easy_handle() {

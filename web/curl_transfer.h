@@ -79,9 +79,16 @@ struct TransferResult {
     [[nodiscard]] bool transport_failed() const { return error != CURLE_OK; }
 };
 
-// The address libcurl is given for `address`: scheme, host, port and path as
-// url_parts.h reads them, the path escaped with spaces.
-[[nodiscard]] std::string transfer_url(const Text& address);
+struct UrlParts;
+
+// The address libcurl is given for an address read by split_url: scheme,
+// host, port and path, the path escaped with spaces.
+[[nodiscard]] std::string transfer_url(const UrlParts& address);
+
+// The end of a transfer never begun because the authority of `written` (as
+// read into `address`) is malformed: nothing read, reported like any other
+// failure. Guessing at the address would send the request where nobody meant.
+[[nodiscard]] TransferResult refuse_malformed_address(const Text& written, const UrlParts& address);
 
 // A fresh easy handle, null when libcurl cannot make one.
 [[nodiscard]] CurlEasy new_easy_handle();

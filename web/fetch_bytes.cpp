@@ -3,6 +3,8 @@
 
 #include "web/fetch_bytes.h"
 
+#include <utility>
+
 #include "text/text_ops.h"
 #include "web/curl_transfer.h"
 #include "web/url_parts.h"
@@ -18,7 +20,12 @@ constexpr const char* update_agent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows
 BytesPage fetch_bytes_page(const Text& url, const KeepGoing& keep_going) {
     if (url.empty()) return {};
     const int hash = find(url, "#");
-    const Text address = hash == -1 ? url : left(url, hash - 1);
+    const Text written = hash == -1 ? url : left(url, hash - 1);
+    const UrlParts address = split_url(written);
+    if (address.malformed()) {
+        TransferResult refused = refuse_malformed_address(written, address);
+        return {std::move(refused.body), refused.outcome};
+    }
 
     const auto settings = web_settings();
     CurlEasy easy = new_easy_handle();
@@ -29,12 +36,12 @@ BytesPage fetch_bytes_page(const Text& url, const KeepGoing& keep_going) {
     request.shown_address = url.str();
     // What came over TLS must not be swapped for what anyone on the way can
     // write.
-    request.secure_redirects_only = is_secure_address(address);
+    request.secure_redirects_only = address.secure;
     request.http_1_0 = true;
     request.header_lines = {"Accept: */*"};
     request.agent = update_agent;
-    request.user = url_user(address).str();
-    request.password = url_password(address).str();
+    request.user = address.user.str();
+    request.password = address.password.str();
     request.keep_going = keep_going;
     TransferResult result = perform_transfer(easy.get(), request, *settings);
     return {std::move(result.body), result.outcome, result.status};

@@ -113,10 +113,10 @@ Bytes request_body(const RequestArguments& call) {
 
 // The exchange to run for `call`: `caller_headers` as given, `composed` with
 // the default lines added.
-TransferRequest transfer_request(const RequestArguments& call, const Text& caller_headers,
-                                 const Text& composed) {
+TransferRequest transfer_request(const RequestArguments& call, const UrlParts& address,
+                                 const Text& caller_headers, const Text& composed) {
     TransferRequest request;
-    request.url = transfer_url(call.url);
+    request.url = transfer_url(address);
     request.shown_address = call.url.str();
     request.method = transfer_method(call.method);
     if (request.method != TransferMethod::get) request.body = request_body(call);
@@ -125,7 +125,7 @@ TransferRequest transfer_request(const RequestArguments& call, const Text& calle
     request.use_cookie_store = call.cookies == nullptr;
     request.follow_redirects = !call.no_redirect;
     // A secure request may be redirected to secure addresses only.
-    request.secure_redirects_only = is_secure_address(call.url);
+    request.secure_redirects_only = address.secure;
     request.proxy = call.proxy.str();
     request.body_up_to_nul = call.body_up_to_nul;
     request.keep_going = call.keep_going;
@@ -145,6 +145,8 @@ void hand_back_response(const RequestArguments& call, std::string raw_headers) {
 
 // http_request with the whole result of its transfer.
 TransferResult run_request(const RequestArguments& call) {
+    const UrlParts address = split_url(call.url);
+    if (address.malformed()) return refuse_malformed_address(call.url, address);
     const auto settings = web_settings();
     CurlEasy easy = new_easy_handle();
     if (!easy) return {};
@@ -153,8 +155,8 @@ TransferResult run_request(const RequestArguments& call) {
     const Text composed = compose_headers(caller_headers, call.url, call.cookies);
     if (call.headers != nullptr) *call.headers = composed;
 
-    TransferResult result =
-        perform_transfer(easy.get(), transfer_request(call, caller_headers, composed), *settings);
+    TransferResult result = perform_transfer(
+        easy.get(), transfer_request(call, address, caller_headers, composed), *settings);
     easy.reset();
     hand_back_response(call, std::move(result.raw_headers));
     return result;

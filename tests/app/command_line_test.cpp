@@ -100,8 +100,8 @@ TEST(CommandLine, RunsWithItsOptionsAndQtsOrAnswersAndEnds) {
         {"an empty address",
          {"--notice-url="},
          2,
-         "chenglan: option --notice-url: \"\" is not an http or https address\nTry 'chenglan "
-         "--help'.\n",
+         "chenglan: option --notice-url: \"\" is not an http or https address: it is empty\nTry "
+         "'chenglan --help'.\n",
          "",
          ""},
         {"a stray argument",

@@ -142,7 +142,8 @@ TEST_F(SettingsFilesTest, BadValuesAreReportedByFileAndKeyAndTheNextSourceApplie
                   "https address\n"
                   "chenglan: ignored search-root in " +
                   file_in(user_folder()).toStdString() +
-                  ": \"mirror.example\" is not an http or https address\n");
+                  ": \"mirror.example\" is not an http or https address: it does not begin "
+                  "with http:// or https://; did you mean http://mirror.example?\n");
 }
 
 TEST_F(SettingsFilesTest, TheCommandLineComesBeforeEveryFile) {

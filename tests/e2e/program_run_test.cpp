@@ -131,7 +131,8 @@ TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
         {"bad value",
          {QStringLiteral("--search-root"), QStringLiteral("search.example")},
          2,
-         "chenglan: option --search-root: \"search.example\" is not an http or https address\n"
+         "chenglan: option --search-root: \"search.example\" is not an http or https address: it "
+         "does not begin with http:// or https://; did you mean http://search.example?\n"
          "Try 'chenglan --help'.\n",
          ""},
         {"stray argument",

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "search/shown_text.h"
+
 namespace {
 
 using addresses::GivenAddresses;
@@ -54,29 +56,55 @@ TEST(Addresses, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
         {"", false},
     };
     for (const WebAddressCase& c : cases) {
-        EXPECT_EQ(addresses::is_web_address(c.value), c.accepted) << addresses::quoted(c.value);
+        EXPECT_EQ(addresses::is_web_address(c.value), c.accepted) << shown_text::quoted(c.value);
     }
 }
 
-// An address the web layer could not serve is refused with the reason,
-// wherever it was given.
-TEST(Addresses, ARefusedIpv6HostSaysWhatIsWrongWithIt) {
+// Every refusal names its reason, and an address typed without its scheme
+// is answered with the address it would have been.
+TEST(Addresses, ARefusalSaysWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
+        {"http://a:99999", ": the port is not a number from 1 to 65535"},
+        {"http://a:0", ": the port is not a number from 1 to 65535"},
+        {"http://[::1]:0/", ": the port is not a number from 1 to 65535"},
+        {"http://a:80x", ": the port is not a number from 1 to 65535"},
+        {"http://a:", ": no port follows the \":\""},
+        {"http://", ": it has no host"},
+        {"https://user@/p", ": it has no host"},
+        {"http://::1:8080/", ": it has no host"},
+        {"", ": it is empty"},
+        {"localhost:8080",
+         ": it does not begin with http:// or https://; did you mean http://localhost:8080?"},
+        {"[::1]:8080/s",
+         ": it does not begin with http:// or https://; did you mean http://[::1]:8080/s?"},
+        {"localhost:99999", ": it does not begin with http:// or https://"},
+        {"http:/host", ": it does not begin with http:// or https://"},
+        {"ftp://mirror.example", ""},
+        {"http://ho st", ": it holds a blank or control byte"},
+        {"http://host/\n", ": it holds a blank or control byte"},
         {"http://[fe80::1%25eth0]:8080/", ": an IPv6 zone id cannot be used"},
         {"http://[::1", ": a bracket is not closed"},
         {"http://[]:80", ": the host in brackets is not an IPv6 address"},
-        {"http://[::1]x/", ""},
+        {"http://[::1]x/", ": only a port may follow the IPv6 host's closing bracket"},
+        {"http://[::1]junk:8080/x", ": only a port may follow the IPv6 host's closing bracket"},
         {"http://[127.0.0.1]/", ": the host in brackets is not an IPv6 address"},
         {"http://[::g]/", ": the host in brackets is not an IPv6 address"},
         {"http://host[1]/", ": brackets stand only around an IPv6 host"},
-        {"http://::1:8080/", ""},
-        {"http://[::1]:0/", ""},
+        {"http://a\x81/", ": the host or user name holds a broken GBK character"},
     };
     for (const auto& [value, reason] : cases) {
         EXPECT_FALSE(addresses::is_web_address(value)) << value;
         EXPECT_EQ(addresses::not_an_address(value),
-                  addresses::quoted(value) + " is not an http or https address" + reason);
+                  shown_text::quoted(value) + " is not an http or https address" + reason);
     }
+}
+
+// However long the value, the refusal adds no more than its reason to it.
+TEST(Addresses, ALongValueGetsNoSuggestion) {
+    const std::string value = std::string(200, 'a') + ".example";
+    EXPECT_EQ(addresses::not_an_address(value),
+              shown_text::quoted(value) +
+                  " is not an http or https address: it does not begin with http:// or https://");
 }
 
 // One place's values, search root and notice page.
@@ -136,8 +164,10 @@ TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
          "http://system/n",
          {R"(chenglan: ignored CHENGLAN_SEARCH_ROOT: "ftp://variable" is not an http or https address)",
           "chenglan: ignored search-root in /home/u/.config/chenglan/chenglan.conf: \"user\" is "
-          "not an http or https address",
-          R"(chenglan: ignored CHENGLAN_NOTICE_URL: "variable/n" is not an http or https address)"}},
+          "not an http or https address: it does not begin with http:// or https://; did you mean "
+          "http://user?",
+          "chenglan: ignored CHENGLAN_NOTICE_URL: \"variable/n\" is not an http or https "
+          "address: it does not begin with http:// or https://; did you mean http://variable/n?"}},
         {"a bad value after the chosen one is not looked at",
          {given(Origin::environment, "http://variable", "http://variable/n"),
           given(Origin::settings_file, "bad", "bad", user)},
@@ -149,7 +179,7 @@ TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
           given(Origin::settings_file, "", "gopher://system", system)},
          addresses::search_root,
          addresses::notice_page,
-         {R"(chenglan: ignored option --search-root: "x\x0Ay" is not an http or https address)",
+         {R"(chenglan: ignored option --search-root: "x\x0Ay" is not an http or https address: it holds a blank or control byte)",
           "chenglan: ignored notice-url in /etc/xdg/chenglan/chenglan.conf: \"gopher://system\" "
           "is not an http or https address"}},
         {"slashes at the end of a search root are dropped, not of a page",

@@ -160,6 +160,25 @@ TEST_F(MagnetTest, ADetailPageThatCannotBeUsedHandsNothingOver) {
     }
 }
 
+// A detail-page address that could only be fetched by guessing at its
+// host or port fails like a page that could not be read; the site it once
+// reached hears nothing.
+TEST_F(MagnetTest, AMalformedDetailPageAddressIsNotFetched) {
+    serve("/found", detail_page("magnet:?xt=urn:btih:ABC"));
+    const std::string port = std::to_string(site_.port());
+    for (const std::string& address :
+         {"http://127.0.0.1:+" + port + "/found", "http://127.0.0.1:" + port + "x/found",
+          "http://127.0.0.1[" + port + "]/found"}) {
+        SCOPED_TRACE(address);
+        RecordingWindow window;
+        resolve_magnet(window, Text(address));
+        EXPECT_EQ(window.statuses(),
+                  (std::vector<Text>{gbk("开始解析.."), gbk("获取失败，请检查网络后重试")}));
+        EXPECT_TRUE(window.opened().empty());
+    }
+    EXPECT_TRUE(site_.requests().empty());
+}
+
 TEST_F(MagnetTest, ConcurrentWorkersEachOpenTheirOwnLink) {
     for (int i = 0; i < 8; ++i)
         serve("/d" + std::to_string(i), detail_page("magnet:?n=" + std::to_string(i)));

@@ -61,8 +61,10 @@ bool send_all(int fd, const void* bytes, std::size_t size) {
     return ::send(fd, bytes, size, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
 }
 
-// A reply to a request: 0 succeeded, 4 host unreachable, 7 command not
-// supported, 8 address type not supported; the bound address is left 0.
+// A reply to a request: 0 succeeded, 4 host unreachable (a name or address
+// other than its own), 5 connection refused (nothing listens at the port),
+// 7 command not supported (anything but CONNECT), 8 address type not
+// supported (an IPv6 address); the bound address is left 0.
 bool reply(int fd, unsigned char code) {
     const std::array<unsigned char, 10> answer = {5, code, 0, 1, 0, 0, 0, 0, 0, 0};
     return send_all(fd, answer.data(), answer.size());
@@ -160,7 +162,10 @@ std::optional<std::uint16_t> SocksProxy::Impl::read_request(int fd) {
     } else if (head[3] == 1) {  // an IPv4 address
         std::array<unsigned char, 4> address{};
         if (!read_exactly(fd, address.data(), 4)) return std::nullopt;
-        for (unsigned char part : address) host += (host.empty() ? "" : ".") + std::to_string(part);
+        for (unsigned char part : address) {
+            if (!host.empty()) host += '.';
+            host += std::to_string(part);
+        }
     } else {
         reply(fd, 8);
         return std::nullopt;
