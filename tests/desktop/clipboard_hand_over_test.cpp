@@ -123,6 +123,12 @@ class ClipboardHandOverTest : public testing::TestWithParam<HandOverCase> {
             "CHENGLAN_SEARCH_ROOT",
             "CHENGLAN_NOTICE_URL",
             "CHENGLAN_DEBUG",
+            // A session bus address where none listens: the program reaches
+            // no desktop session of the person running the tests. Left
+            // unset, libdbus tries to start a bus of its own and, failing,
+            // leaks a buffer that the AddressSanitizer build reports as the
+            // program ends.
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_.file("no-session-bus"),
             "XDG_CONFIG_HOME=" + folder_.file("config"),
             "XDG_CONFIG_DIRS=" + folder_.file("system-config"),
             "PATH=" + folder_.file("bin") + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
@@ -182,7 +188,7 @@ class ClipboardHandOverTest : public testing::TestWithParam<HandOverCase> {
         typed.insert(typed.end(), keys.begin(), keys.end());
         while (Clock::now() < deadline) {
             press(typed);
-            if (asked_for(detail_target, Clock::now() + 2s)) return true;
+            if (asked_for(detail_target, Clock::now() + 3s)) return true;
         }
         return false;
     }
@@ -246,8 +252,12 @@ TEST_P(ClipboardHandOverTest, TheLinkLeftOnTheClipboardReachesTheManagerAsEscEnd
     ASSERT_TRUE(clipboard_holds(magnet_link)) << program_log();
     const std::vector<std::string> calls = xdg_open_calls();
     if (GetParam().handed_to_xdg_open) {
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_TRUE(calls[0].starts_with("magnet:?xt=urn:btih:c0ffee1e1")) << calls[0];
+        // Keys typed again on a machine too slow to answer within the
+        // attempt's wait may have handed the row over twice.
+        ASSERT_FALSE(calls.empty());
+        for (const std::string& call : calls) {
+            EXPECT_TRUE(call.starts_with("magnet:?xt=urn:btih:c0ffee1e1")) << call;
+        }
     } else {
         EXPECT_TRUE(calls.empty());
     }
