@@ -21,13 +21,6 @@ namespace {
 constexpr const char* new_first_page = "/s/%E5%8A%9F%E5%A4%AB%33/1/";
 constexpr const char* new_second_page = "/s/%E5%8A%9F%E5%A4%AB%33/2/";
 
-test_site::Reply slow(std::string body, int milliseconds) {
-    test_site::Reply reply = test_site::page(std::move(body));
-    reply.piece_size = reply.body.size() / 10 + 1;
-    reply.piece_delay = std::chrono::milliseconds(milliseconds / 10);
-    return reply;
-}
-
 class CommandOrderTest : public ProgramFixture, public testing::WithParamInterface<bool> {
   protected:
     [[nodiscard]] bool busy() const {
@@ -42,7 +35,7 @@ TEST_P(CommandOrderTest, NextPageAfterASlowSearchPagesThroughTheNewKeyword) {
     ASSERT_TRUE(search_and_wait());
     click(u"按钮3");
     ASSERT_TRUE(wait_for_status(ui("现正为第（2）页")));
-    script(new_first_page, slow(demo_pages::result_page(site_root(), "功夫3", 1), 1500));
+    script(new_first_page, held(demo_pages::result_page(site_root(), "功夫3", 1), 1500));
     site.clear_requests();
     EXPECT_FALSE(busy());
 

@@ -28,15 +28,6 @@ namespace {
 
 constexpr const char* second_page_target = "/s/%E5%8A%9F%E5%A4%AB%32/2/";
 
-// A page sent in twenty pieces over about `milliseconds`: a site that holds
-// the request.
-test_site::Reply held(std::string body, int milliseconds) {
-    test_site::Reply reply = test_site::page(std::move(body));
-    reply.piece_size = reply.body.size() / 20 + 1;
-    reply.piece_delay = std::chrono::milliseconds(milliseconds / 20);
-    return reply;
-}
-
 // Calls `tick` every 10 ms on the window's thread, whenever it handles events.
 class Ticker {
   public:

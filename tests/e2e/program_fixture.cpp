@@ -18,6 +18,13 @@
 
 QString ui(const char* utf8) { return QString::fromUtf8(utf8); }
 
+test_site::Reply held(std::string body, int milliseconds) {
+    test_site::Reply reply = test_site::page(std::move(body));
+    reply.piece_size = reply.body.size() / 20 + 1;
+    reply.piece_delay = std::chrono::milliseconds(milliseconds / 20);
+    return reply;
+}
+
 std::thread FixtureThreads::start(std::function<void()> run) {
     ++*running_;
     try {

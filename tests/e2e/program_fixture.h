@@ -26,6 +26,10 @@
 // A program's own text as the window shows it.
 [[nodiscard]] QString ui(const char* utf8);
 
+// A page sent in twenty pieces over about `milliseconds`: a site that holds
+// the request.
+[[nodiscard]] test_site::Reply held(std::string body, int milliseconds);
+
 // The request target of the first result page for the box's first keyword.
 inline constexpr const char* first_page_target = "/s/%E5%8A%9F%E5%A4%AB%32/1/";
 
