@@ -24,13 +24,13 @@ void WindowThread::call(const std::function<void()>& call) {
         call();
         return;
     }
-    // Shared with the posted call: when that is dropped unmade, the promise
-    // goes with it and the wait below ends, broken.
+    // Owned by the posted call alone: when that is dropped unmade, the
+    // promise goes with it and the wait below ends, broken.
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> made = done->get_future();
     // Runs on the window's thread, where a throw would escape into Qt's
     // event loop and leave this caller waiting for good: it comes back here.
-    post([&call, done] {
+    post([&call, done = std::move(done)] {
         try {
             call();
         } catch (...) {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -59,13 +60,6 @@ class EventHandlersTest : public WindowFixture {
     std::unique_ptr<EventHandlers> handlers;
 };
 
-struct LoadPageCall {
-    int page;
-    int append;
-    int current_page_then;
-    friend bool operator==(const LoadPageCall&, const LoadPageCall&) = default;
-};
-
 struct PagingCase {
     const char* name;
     const char16_t* control;
@@ -79,51 +73,50 @@ const PagingCase paging_cases[] = {
     {"press on the hint", u"透明标签2", true, 1},
 };
 
-TEST_F(EventHandlersTest, PagingRaisesTheCurrentPageFirstAndLoadsTheRaisedPage) {
-    std::vector<LoadPageCall> calls;
+// The page number is the workflow's to raise, when the command's turn comes:
+// the handler hands the command on as it was made.
+TEST_F(EventHandlersTest, EveryPagingControlHandsOnItsCommandWithTheKeywordOfItsClick) {
+    std::vector<std::pair<int, Text>> calls;
     Workflows workflows;
-    workflows.load_page = [&](int page, int append, const Text&,
-                              const std::function<void()>& rows_in) {
-        calls.push_back({page, append, state.current_page.load()});
-        rows_in();
-    };
+    workflows.page = [&](int append, const Text& keyword) { calls.emplace_back(append, keyword); };
     wire(std::move(workflows));
     for (const PagingCase& paging : paging_cases) {
         SCOPED_TRACE(paging.name);
         calls.clear();
-        state.current_page = 0;
         QWidget* control = find(paging.control);
-        for (std::size_t time = 1; time <= 2; ++time) {
+        for (const char* typed : {"k1", "k2"}) {
+            find<QLineEdit>(u"编辑框1")->setText(QString::fromUtf8(typed));
             if (paging.press_only) {
                 // The handler runs on the press, before any release.
                 QTest::mousePress(control, Qt::LeftButton);
-                EXPECT_EQ(calls.size(), time);
+                EXPECT_EQ(calls.size(), typed == std::string("k1") ? 1U : 2U);
                 QTest::mouseRelease(control, Qt::LeftButton);
             } else {
                 QTest::mouseClick(control, Qt::LeftButton);
             }
         }
-        EXPECT_EQ(calls, (std::vector<LoadPageCall>{{1, paging.append, 1}, {2, paging.append, 2}}));
+        EXPECT_EQ(calls, (std::vector<std::pair<int, Text>>{{paging.append, Text("k1")},
+                                                            {paging.append, Text("k2")}}));
+        EXPECT_EQ(state.current_page.load(), 0);
     }
 }
 
-// While a paging run waits for its page, the commands that change the list
-// or the page wait for its rows, in the order made; everything else is taken
-// at once.
-TEST_F(EventHandlersTest, CommandsWaitInOrderForAPagesRowsWhileTheRestIsTakenAtOnce) {
+// No handler waits: every command goes to the workflows at once, on the
+// window's thread and in the order made, each with the keyword of its click;
+// which of them waits for which is the workflows' decision. Typing and a
+// double-click are taken meanwhile.
+TEST_F(EventHandlersTest, CommandsGoToTheWorkflowsAtOnceInTheOrderMadeWithTheirKeywords) {
     std::vector<std::string> runs;
-    std::vector<std::function<void()>> rows_in;
+    std::vector<bool> on_window_thread;
     std::atomic<int> resolutions{0};
     Workflows workflows;
-    workflows.load_page = [&](int page, int append, const Text& keyword,
-                              std::function<void()> done) {
-        runs.push_back("page " + std::to_string(page) + (append == 1 ? " appended " : " ") +
-                       keyword.str());
-        rows_in.push_back(std::move(done));
+    workflows.page = [&](int append, const Text& keyword) {
+        runs.push_back(std::string("page") + (append == 1 ? " appended " : " ") + keyword.str());
+        on_window_thread.push_back(QThread::currentThread() == window.thread());
     };
-    workflows.begin_search = [&](const Text& keyword) {
+    workflows.search = [&](const Text& keyword) {
         runs.push_back("search " + keyword.str());
-        return [] {};
+        on_window_thread.push_back(QThread::currentThread() == window.thread());
     };
     workflows.resolve_magnet = [&](const Text&) { ++resolutions; };
     wire(std::move(workflows));
@@ -136,59 +129,24 @@ TEST_F(EventHandlersTest, CommandsWaitInOrderForAPagesRowsWhileTheRestIsTakenAtO
     keyword->setText(QStringLiteral("k2"));
     QTest::mouseClick(find(u"按钮2"), Qt::LeftButton);
     QTest::mousePress(find(u"透明标签2"), Qt::LeftButton);
-    // Typed after the clicks: the waiting commands keep the keyword of
-    // their click.
+    QTest::keyClick(keyword, Qt::Key_Return);
     keyword->clear();
     QTest::keyClicks(keyword, QStringLiteral("abc"));
     double_click_row(0);
-    EXPECT_EQ(runs, std::vector<std::string>{"page 1 k1"});
-    EXPECT_EQ(state.current_page.load(), 1);
+    EXPECT_EQ(runs, (std::vector<std::string>{"page k1", "search k1", "page appended k2",
+                                              "page appended k2", "search k2"}));
+    EXPECT_EQ(on_window_thread, std::vector<bool>(5, true));
     EXPECT_EQ(keyword->text(), QStringLiteral("abc"));
     EXPECT_TRUE(process_events_until([&] { return resolutions.load() == 1; }));
-
-    rows_in.at(0)();
-    EXPECT_EQ(runs, (std::vector<std::string>{"page 1 k1", "search k1", "page 2 appended k2"}));
-    rows_in.at(1)();
-    EXPECT_EQ(runs.back(), "page 3 appended k2");
-    rows_in.at(2)();
-    QTest::mouseClick(find(u"按钮1"), Qt::LeftButton);
-    EXPECT_EQ(runs.back(), "search abc");
-    EXPECT_EQ(state.current_page.load(), 3);
 }
 
-TEST_F(EventHandlersTest, PagingWithoutAnEntryPointStillRaisesThePage) {
+TEST_F(EventHandlersTest, CommandsWithoutAnEntryPointChangeNothing) {
     wire({});
+    operations.show_status(gbk("获取完毕"));
+    QTest::mouseClick(find(u"按钮1"), Qt::LeftButton);
     QTest::mouseClick(find(u"按钮3"), Qt::LeftButton);
-    EXPECT_EQ(state.current_page.load(), 1);
-}
-
-TEST_F(EventHandlersTest, EachSearchClickStartsItsOwnWorker) {
-    std::mutex mutex;
-    std::condition_variable both_running;
-    std::vector<std::thread::id> threads;
-    int ended = 0;
-    Workflows workflows;
-    workflows.begin_search = [&](const Text&) {
-        return [&] {
-            std::unique_lock lock(mutex);
-            threads.push_back(std::this_thread::get_id());
-            both_running.notify_all();
-            // Both workers are alive at once, so their ids cannot be a reused one.
-            both_running.wait_for(lock, std::chrono::seconds(10),
-                                  [&] { return threads.size() >= 2; });
-            ++ended;
-        };
-    };
-    wire(std::move(workflows));
-    QTest::mouseClick(find(u"按钮1"), Qt::LeftButton);
-    QTest::mouseClick(find(u"按钮1"), Qt::LeftButton);
-    ASSERT_TRUE(process_events_until([&] {
-        const std::lock_guard lock(mutex);
-        return ended == 2;
-    }));
-    EXPECT_NE(threads[0], std::this_thread::get_id());
-    EXPECT_NE(threads[1], std::this_thread::get_id());
-    EXPECT_NE(threads[0], threads[1]);
+    EXPECT_EQ(state.current_page.load(), 0);
+    EXPECT_EQ(operations.get_text(Control::透明标签1), gbk("获取完毕"));
 }
 
 TEST_F(EventHandlersTest, DoubleClickWithNoRowSelectedDoesNothing) {

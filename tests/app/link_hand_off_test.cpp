@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <functional>
 #include <string>
 
 namespace {
@@ -48,6 +50,9 @@ class LinkHandOffTest : public testing::Test {
         return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
     }
 
+    // The program stays open throughout, unless a test closes it.
+    const std::function<bool()> open = [] { return true; };
+
   private:
     QTemporaryDir folder_;
     QByteArray path_before_ = qgetenv("PATH");
@@ -67,21 +72,21 @@ TEST_F(LinkHandOffTest, TheLinkIsTakenOnlyWhenXdgOpenSaysSo) {
     for (const auto& hand_off : cases) {
         SCOPED_TRACE(hand_off.name);
         install_xdg_open(hand_off.then);
-        EXPECT_EQ(desktop_link_hand_off()(link), hand_off.taken);
+        EXPECT_EQ(desktop_link_hand_off()(link, open).taken, hand_off.taken);
         EXPECT_EQ(arguments(), "1\nmagnet:?xt=urn:btih:ABC&dn=%E5%8A%9F%E5%A4%AB%202\n");
     }
 }
 
 TEST_F(LinkHandOffTest, NoXdgOpenTakesNothing) {
     qputenv("PATH", QDir(file("nowhere")).path().toLocal8Bit());
-    EXPECT_FALSE(desktop_link_hand_off()(QStringLiteral("magnet:?xt=urn:btih:ABC")));
+    EXPECT_FALSE(desktop_link_hand_off()(QStringLiteral("magnet:?xt=urn:btih:ABC"), open).taken);
 }
 
 TEST_F(LinkHandOffTest, NoShellReadsTheLink) {
     install_xdg_open("exit 0");
     const QString made = file("made");
     const QString hostile = QStringLiteral("magnet:?dn=$(touch %1)`touch %1`;touch %1").arg(made);
-    EXPECT_TRUE(desktop_link_hand_off()(hostile));
+    EXPECT_TRUE(desktop_link_hand_off()(hostile, open).taken);
     EXPECT_EQ(arguments(),
               QStringLiteral("1\nmagnet:?dn=$(touch%20%1)%60touch%20%1%60;touch%20%1\n")
                   .arg(made)
@@ -89,16 +94,54 @@ TEST_F(LinkHandOffTest, NoShellReadsTheLink) {
     EXPECT_FALSE(QFile::exists(made));
 }
 
-TEST_F(LinkHandOffTest, AnXdgOpenStillRunningAfterThePatienceHasTakenIt) {
-    // It runs until the test lets it end (or its folder goes).
+// An xdg-open still running after the patience counts as taken; how it ends
+// is told later, on the caller's thread, and only then.
+TEST_F(LinkHandOffTest, AnXdgOpenStillRunningAfterThePatienceTellsLaterHowItEnded) {
+    const struct {
+        const char* name;
+        int exit_code;
+        bool failed;
+    } cases[] = {{"a chooser cancelled", 3, true}, {"a program took it in the end", 0, false}};
+    for (const auto& ending : cases) {
+        SCOPED_TRACE(ending.name);
+        // It runs until the test lets it end (or its folder goes).
+        QFile hold(file("hold"));
+        ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
+        QFile::remove(file("arguments"));
+        install_xdg_open("while [ -e \"$folder/hold\" ]; do sleep 0.05; done; exit " +
+                         std::to_string(ending.exit_code));
+        const WindowOperations::HandOff hand_off =
+            desktop_link_hand_off(50ms)(QStringLiteral("magnet:?xt=urn:btih:ABC"), open);
+        EXPECT_TRUE(hand_off.taken);
+        ASSERT_TRUE(hand_off.failed_later);
+        // It was started: it writes what it was given before it waits.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(file("arguments")); }));
+        EXPECT_EQ(arguments(), "1\nmagnet:?xt=urn:btih:ABC\n");
+        hold.remove();
+        EXPECT_EQ(hand_off.failed_later(), ending.failed);
+    }
+}
+
+// The program closes while xdg-open still runs: nobody waits for it any
+// more, and it is not counted as failed, nor ended by us.
+TEST_F(LinkHandOffTest, ClosingStopsTheWaitButNotXdgOpen) {
     QFile hold(file("hold"));
     ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
-    install_xdg_open("while [ -e \"$folder/hold\" ]; do sleep 0.05; done; exit 3");
-    EXPECT_TRUE(desktop_link_hand_off(50ms)(QStringLiteral("magnet:?xt=urn:btih:ABC")));
-    // It was started: it writes what it was given before it waits.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(file("arguments")); }));
-    EXPECT_EQ(arguments(), "1\nmagnet:?xt=urn:btih:ABC\n");
+    install_xdg_open(
+        "while [ -e \"$folder/hold\" ]; do sleep 0.05; done; touch \"$folder/ended\"; "
+        "exit 3");
+    std::atomic<bool> still_open{true};
+    const WindowOperations::HandOff hand_off = desktop_link_hand_off(50ms)(
+        QStringLiteral("magnet:?xt=urn:btih:ABC"), [&] { return still_open.load(); });
+    ASSERT_TRUE(hand_off.failed_later);
+    still_open = false;
+    EXPECT_FALSE(hand_off.failed_later());
+    // Closing before the patience is up answers at once too.
+    const WindowOperations::HandOff closed = desktop_link_hand_off(std::chrono::minutes(1))(
+        QStringLiteral("magnet:?xt=urn:btih:ABC"), [] { return false; });
+    EXPECT_TRUE(closed.taken);
     hold.remove();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(file("ended")); }));
 }
 
 }  // namespace

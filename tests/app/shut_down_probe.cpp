@@ -4,13 +4,16 @@
 // The program's real run with workers that keep calling into the window, and
 // a window that closes under them. Started by the shut-down test.
 //
-//   shut_down_probe [--during-fetch | --escape-during-fetch]
+//   shut_down_probe [--during-fetch | --escape-during-fetch | --during-hand-off]
 //
 // The window is closed as a person closes it: a close request as the close
-// box or Alt+F4 sends it, or Esc. --during-fetch closes it while a paging
-// run's minute-long fetch is under way, and --escape-during-fetch closes it
-// there with Esc. Prints the number of window operations the workers had had
-// carried out when it closed, and "fetch begun" once a fetch is under way.
+// box or Alt+F4 sends it, or Esc. --during-fetch closes it while 下一页's
+// page is held by a loopback site for a minute, and --escape-during-fetch
+// closes it there with Esc. --during-hand-off closes it while a worker waits
+// for the xdg-open first on PATH to answer. Prints the number of window
+// operations the workers had had carried out when it closed, "fetch begun"
+// once the site has the page's request, and "closed in N ms": from the end of
+// the window's loop to the end of the run, every thread of ours joined.
 
 #include <QApplication>
 #include <QMetaObject>
@@ -20,17 +23,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include "app/main_window.h"
 #include "app/program.h"
+#include "search/entry_points.h"
 #include "search/window_operations.h"
+#include "test_site.h"
 #include "window_input.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 MainWindow* main_window() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -43,6 +50,8 @@ MainWindow* main_window() {
 // the closing steps, so the window always closes under workers that have
 // reached it, however slowly the window came up.
 std::atomic<int> calls_carried_out{0};
+// Written on the window's thread as its loop ends; read after the run.
+Clock::time_point loop_ended_at;
 
 void count_call(const std::function<void()>& start_closing) {
     if (calls_carried_out.fetch_add(1) == 0) {
@@ -50,6 +59,8 @@ void count_call(const std::function<void()>& start_closing) {
     }
 }
 
+// They run until the window takes no call any more: the call then throws,
+// which ends them.
 void start_busy_workers(WindowOperations& window, const std::function<void()>& start_closing) {
     for (int worker = 0; worker < 3; ++worker) {
         window.start_worker([&window, start_closing](Text) {
@@ -82,44 +93,57 @@ void close_window(std::string_view mode) {
 // Window's thread: the workers go on for a while before the window closes.
 void start_closing(std::string_view mode) {
     QTimer::singleShot(350, [mode] {
-        if (mode.empty()) {
+        if (!mode.ends_with("during-fetch")) {
             close_window(mode);
             return;
         }
         // Esc closes only the active window.
         main_window()->activateWindow();
-        QTimer::singleShot(100, [mode] { close_window(mode); });
         main_window()->findChild<QPushButton*>(QStringLiteral("按钮3"))->click();
+        QTimer::singleShot(100, [mode] { close_window(mode); });
     });
+}
+
+// A site that takes a minute over every page, as a site that drips does.
+test_site::Reply held_for_a_minute() {
+    std::printf("fetch begun\n");
+    std::fflush(stdout);
+    test_site::Reply reply = test_site::page(std::string(600, 'x'));
+    reply.piece_size = 10;
+    reply.piece_delay = std::chrono::seconds(1);
+    return reply;
 }
 
 }  // namespace
 
-// A paging run whose fetch takes a minute, as a site that drips does.
-void fetch_for_a_minute(WindowOperations& window) {
-    window.run_in_background(
-        [] {
-            std::printf("fetch begun\n");
-            std::fflush(stdout);
-            std::this_thread::sleep_for(std::chrono::minutes(1));
-        },
-        [] {});
-}
-
 int main(int argc, char** argv) {
     const std::string_view mode = argc == 2 ? argv[1] : "";
-    run_program(argc, argv, {}, [mode](WindowOperations& window, ProgramState&) {
-        Workflows workflows;
-        workflows.check_update = [&window, mode](const std::function<void()>& done) {
-            QTimer::singleShot(50, [&window, mode] {
-                start_busy_workers(window, [mode] { start_closing(mode); });
-            });
-            done();
-        };
-        // The page never comes in: its rows are never said to be in.
-        workflows.load_page = [&window, mode](int, int, const Text&, const std::function<void()>&) {
-            if (mode.ends_with("during-fetch")) fetch_for_a_minute(window);
-        };
-        return workflows;
-    });
+    test_site::TestSite site([](const test_site::Request&) { return held_for_a_minute(); });
+    site.start();
+    const int exit_code =
+        run_program(argc, argv, {}, [&site, mode](WindowOperations& window, ProgramState& state) {
+            Workflows workflows = make_workflows(
+                window, state,
+                {.search_root = Text(site.url("")), .notice_page = Text(site.url("/notice"))});
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                             [] { loop_ended_at = Clock::now(); });
+            workflows.check_update = [&window, mode](const std::function<void()>& done) {
+                QTimer::singleShot(50, [&window, mode] {
+                    start_busy_workers(window, [mode] { start_closing(mode); });
+                    if (mode == "--during-hand-off") {
+                        window.start_worker([&window](Text) {
+                            (void)window.open_address(Text("magnet:?xt=urn:btih:ABC"));
+                        });
+                    }
+                });
+                done();
+            };
+            return workflows;
+        });
+    const auto closing =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - loop_ended_at);
+    std::printf("closed in %lld ms\n", static_cast<long long>(closing.count()));
+    std::fflush(stdout);
+    site.stop();
+    return exit_code;
 }

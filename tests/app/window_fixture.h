@@ -36,9 +36,9 @@ class WindowFixture : public testing::Test {
             handed_off.push_back(address);
             handed_off_on_window_thread.push_back(QThread::currentThread() == window.thread());
         },
-        [this](const QString& link) {
+        [this](const QString& link, const std::function<bool()>&) {
             links_handed_off.push_back(link);
-            return true;
+            return WindowOperations::HandOff{.taken = true, .failed_later = {}};
         }};
     ProgramState state;
 };

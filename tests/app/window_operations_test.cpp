@@ -152,7 +152,7 @@ TEST_F(WindowOperationsTest, WorkersReachEveryControlOnTheWindowsThread) {
         operations.set_visible(Control::标签1, true);
         operations.set_text(Control::编辑框2, Text("http://dl.chenglan.example/"));
         operations.shell_open(operations.get_text(Control::编辑框2));
-        EXPECT_TRUE(operations.open_address(gbk("magnet:?xt=urn:btih:ABC&dn=功夫")));
+        EXPECT_TRUE(operations.open_address(gbk("magnet:?xt=urn:btih:ABC&dn=功夫")).taken);
         operations.set_clipboard(gbk("magnet:?xt=urn:btih:ABC&dn=功夫"));
     });
     EXPECT_FALSE(find(u"编辑框2")->isHidden());

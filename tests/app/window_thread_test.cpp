@@ -62,7 +62,7 @@ class WindowEventWatch final : public QObject {
     std::function<void()> seen_;
 };
 
-void refuse_thread(const std::function<void()>&) {
+std::thread refuse_thread(const std::function<void()>&) {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
 
@@ -85,7 +85,7 @@ TEST_F(WindowThreadTest, WhileWorkRunsInTheBackgroundTheWindowTakesInputAndWorke
     bool clicked_during_work = false;
     bool status_during_work = false;
     std::optional<std::thread::id> then_thread;
-    operations.run_in_background(
+    operations.in_background(
         [&] {
             work_thread = std::this_thread::get_id();
             queue_click(*find(u"按钮3"));
@@ -93,8 +93,9 @@ TEST_F(WindowThreadTest, WhileWorkRunsInTheBackgroundTheWindowTakesInputAndWorke
             // A window operation from the work is carried out meanwhile too.
             operations.show_status(gbk("工作"));
             status_during_work = true;
+            return true;
         },
-        [&] { then_thread = std::this_thread::get_id(); });
+        [&](std::optional<bool>) { then_thread = std::this_thread::get_id(); });
     EXPECT_FALSE(then_thread.has_value());
     EXPECT_TRUE(process_events_until([&] { return then_thread.has_value(); }));
 
@@ -195,9 +196,9 @@ TEST_F(WindowThreadTest, ACloseRequestOrEscClosesTheWindowWhileWorkRunsInTheBack
         std::atomic<bool> closed_during_work{false};
         std::atomic<bool> ended{false};
         ASSERT_TRUE(way.queue());
-        operations.run_in_background(
-            [&] { closed_during_work = poll_until([&] { return closed.load(); }); },
-            [&] { ended = true; });
+        operations.in_background(
+            [&] { return closed_during_work = poll_until([&] { return closed.load(); }); },
+            [&](std::optional<bool>) { ended = true; });
         EXPECT_TRUE(process_events_until([&] { return ended.load(); }));
         EXPECT_TRUE(closed_during_work);
         EXPECT_FALSE(window.isVisible());
@@ -208,8 +209,8 @@ TEST_F(WindowThreadTest, ACloseRequestOrEscClosesTheWindowWhileWorkRunsInTheBack
 TEST_F(WindowThreadTest, AClickWhoseThreadTheSystemRefusesIsDroppedAndLaterClicksWork) {
     std::atomic<bool> refuse{true};
     QtWindowOperations refusing{window, {}, [&refuse](std::function<void()> run) {
-                                    if (refuse) refuse_thread(run);
-                                    start_detached_thread(std::move(run));
+                                    if (refuse) return refuse_thread(run);
+                                    return start_thread(std::move(run));
                                 }};
     std::mutex resolved_mutex;
     std::vector<Text> resolved;
@@ -242,6 +243,53 @@ TEST_F(WindowThreadTest, AClickWhoseThreadTheSystemRefusesIsDroppedAndLaterClick
     double_click_row(1);
     EXPECT_TRUE(process_events_until([&] { return !resolved_links().empty(); }));
     EXPECT_EQ(resolved_links(), std::vector<Text>{Text("http://search.chenglan.example/d/2.html")});
+}
+
+// The program closes in order: what was posted to the window's thread is
+// dropped, a worker waiting for the window wakes with WindowClosed, work in
+// the background sees while_open() turn false, and close() returns once every
+// thread has ended.
+TEST_F(WindowThreadTest, CloseDropsWhatIsPostedWakesTheWorkersAndWaitsForEveryThread) {
+    QtWindowOperations closing{window, {}};
+    std::atomic<bool> worker_in{false};
+    std::atomic<bool> worker_told_closed{false};
+    closing.start_worker([&](const Text&) {
+        try {
+            for (;;) {
+                closing.show_status(Text("busy"));
+                worker_in = true;
+            }
+        } catch (const WindowClosed&) {
+            worker_told_closed = true;
+        }
+    });
+    std::atomic<bool> work_saw_close{false};
+    bool then_made = false;
+    closing.in_background(
+        [&work_saw_close, open = closing.while_open()] {
+            return work_saw_close = poll_until([&] { return !open(); });
+        },
+        [&](std::optional<bool>) { then_made = true; });
+    ASSERT_TRUE(process_events_until([&] { return worker_in.load(); }));
+    bool later_made = false;
+    closing.call_later(0, [&] { later_made = true; });
+
+    closing.close();
+    EXPECT_TRUE(worker_told_closed);
+    EXPECT_TRUE(work_saw_close);
+    QApplication::processEvents();
+    EXPECT_FALSE(then_made);
+    EXPECT_FALSE(later_made);
+    EXPECT_FALSE(closing.while_open()());
+    bool late_call_refused = false;
+    std::thread([&] {
+        try {
+            closing.show_status(Text("late"));
+        } catch (const WindowClosed&) {
+            late_call_refused = true;
+        }
+    }).join();
+    EXPECT_TRUE(late_call_refused);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(FailureTest, ClosingTheWindowWhileASearchFetchesBreaksNothing) {
     ASSERT_TRUE(process_events_until([&] { return !targets().empty(); }));
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(status().isEmpty());
+    EXPECT_EQ(status(), ui("正在搜索……"));
 
     // The worker's window operations still reach the closed window, in order,
     // and the worker ends.

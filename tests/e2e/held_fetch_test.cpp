@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program against a site that holds its pages: the window stays usable
-// while a page is read, the commands that change the list wait for its rows
-// in the order made, and a notice that never comes keeps the window off the
-// screen no longer than the reading limit.
+// while a page is read, a page command waits for the commands before it, a
+// search calls off what is under way, and a notice that never comes keeps
+// the window off the screen no longer than the reading limit.
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -28,15 +28,6 @@ namespace {
 
 constexpr const char* second_page_target = "/s/%E5%8A%9F%E5%A4%AB%32/2/";
 
-// A page sent in twenty pieces over about `milliseconds`: a site that holds
-// the request.
-test_site::Reply held(std::string body, int milliseconds) {
-    test_site::Reply reply = test_site::page(std::move(body));
-    reply.piece_size = reply.body.size() / 20 + 1;
-    reply.piece_delay = std::chrono::milliseconds(milliseconds / 20);
-    return reply;
-}
-
 // Calls `tick` every 10 ms on the window's thread, whenever it handles events.
 class Ticker {
   public:
@@ -49,45 +40,125 @@ class Ticker {
     QTimer timer_;
 };
 
+// Every status the label shows, as the window's thread sees it change.
+class StatusLog {
+  public:
+    explicit StatusLog(std::function<QString()> status)
+        : ticker_([this, status = std::move(status)] {
+              const QString now = status();
+              if (shown_.empty() || shown_.back() != now) shown_.push_back(now);
+          }) {}
+    [[nodiscard]] std::vector<QString> since(std::size_t from) const {
+        return {shown_.begin() + static_cast<std::ptrdiff_t>(std::min(from, shown_.size())),
+                shown_.end()};
+    }
+    [[nodiscard]] std::size_t size() const { return shown_.size(); }
+
+  private:
+    std::vector<QString> shown_;
+    Ticker ticker_;
+};
+
 using HeldFetchTest = ProgramFixture;
 
-TEST_F(HeldFetchTest, CommandsMadeDuringAHeldPageRunAfterItsRowsWhileTheRestIsTakenAtOnce) {
+// While page 2 is held, a second 下一页 waits and says so; typing and a
+// double-click on a row of page 1 are taken at once.
+TEST_F(HeldFetchTest, DuringAHeldPageAPageClickWaitsAndTheRestIsTakenAtOnce) {
     start_program();
     ASSERT_TRUE(search_and_wait());
-    script(second_page_target, held(demo_pages::result_page(site_root(), "功夫2", 2), 2000));
+    script(second_page_target, held(demo_pages::result_page(site_root(), "功夫2", 2), 1500));
     site.clear_requests();
-    // The list as a person sees it each time rows are added: count and first title.
-    std::vector<QString> lists;
-    // Ends the connection below before what it captures.
-    QObject connections;
-    QObject::connect(
-        window.result_list().model(), &QAbstractItemModel::rowsInserted, &connections,
-        [&] { lists.push_back(QString::number(row_count()) + QLatin1Char(' ') + cell(0, 0)); });
 
     click(u"按钮3");
     ASSERT_TRUE(process_events_until([&] { return !targets().empty(); }));
-    // While page 2 is held: a second 下一页 and a search click wait; typing,
-    // and a double-click on a row of page 1, are taken at once. The waiting
-    // commands keep the keyword of their clicks.
+    EXPECT_EQ(status(), ui("正在获取第（2）页……"));
     click(u"按钮3");
-    click(u"按钮1");
+    EXPECT_EQ(status(), ui("正在获取第（2）页……，另有1个命令等候"));
     QTest::keyClicks(find(u"编辑框1"), QStringLiteral("x"));
     double_click_row(0);
     EXPECT_EQ(find<QLineEdit>(u"编辑框1")->text(), ui("功夫2x"));
     EXPECT_TRUE(process_events_until([&] { return hand_offs().size() == 1; }));
-    EXPECT_TRUE(lists.empty());
-    EXPECT_EQ(targets().front(), second_page_target);
+    EXPECT_EQ(cell(0, 0), ui("功夫2 1080p 第1部"));
 
-    ASSERT_TRUE(process_events_until([&] { return lists.size() >= 3; }));
-    // Page 2, then the page after it, then the search.
-    EXPECT_EQ(lists, (std::vector<QString>{ui("20 功夫2 1080p 第21部"), ui("20 功夫2 1080p 第41部"),
-                                           ui("20 功夫2 1080p 第1部")}));
-    const std::vector<std::string> fetched = targets();
-    const auto position = [&](const std::string& target) {
-        return std::find(fetched.begin(), fetched.end(), target) - fetched.begin();
+    // Page 2, then the page after it, with the keyword of its click.
+    ASSERT_TRUE(wait_for_status(ui("现正为第（3）页")));
+    EXPECT_EQ(cell(0, 0), ui("功夫2 1080p 第41部"));
+    std::vector<std::string> pages = targets();
+    std::erase_if(pages, [](const std::string& target) { return !target.starts_with("/s/"); });
+    EXPECT_EQ(pages, (std::vector<std::string>{second_page_target, "/s/%E5%8A%9F%E5%A4%AB%32/3/"}));
+}
+
+// A search made while a paging command is under way calls it off and is
+// asked for at once; its rows stay, and nothing of the called-off page (its
+// rows, its label a second after them) reaches the window. Each pair in both
+// orders of answers.
+TEST_F(HeldFetchTest, ASearchCallsOffAPagingCommandUnderWayInEveryOrder) {
+    struct Case {
+        const char* name;
+        int page_ms;       // how long page 2 takes
+        int search_ms;     // how long the search's page takes
+        bool during_read;  // the search is made while page 2 is read; else
+                           // after its rows, before its label
     };
-    EXPECT_LT(position(second_page_target), position("/s/%E5%8A%9F%E5%A4%AB%32/3/"));
-    EXPECT_LT(position("/s/%E5%8A%9F%E5%A4%AB%32/3/"), position(first_page_target));
+    const Case cases[] = {
+        {"search answers before the held page", 2000, 0, true},
+        {"held page answers before the search", 400, 1500, true},
+        {"search answers before the page's label", 0, 0, false},
+        {"search answers after the page's label would have shown", 0, 1500, false},
+    };
+    start_program();
+    StatusLog log([this] { return status(); });
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& test = cases[index];
+        SCOPED_TRACE(test.name);
+        find<QLineEdit>(u"编辑框1")->setText(ui("功夫2"));
+        ASSERT_TRUE(search_and_wait());
+        const std::string keyword = "k" + std::to_string(index);
+        const std::string search_target = "/s/%6B%" + std::to_string(30 + index) + "/1/";
+        script(second_page_target,
+               held(demo_pages::result_page(site_root(), "功夫2", 2), test.page_ms));
+        script(search_target,
+               held(demo_pages::result_page(site_root(), keyword, 1), test.search_ms));
+        const std::size_t page_size =
+            test_site::page(demo_pages::result_page(site_root(), "功夫2", 2)).body.size();
+        const std::size_t page_sent_before = site.body_bytes_sent(second_page_target);
+
+        click(u"按钮3");
+        if (test.during_read) {
+            ASSERT_TRUE(process_events_until(
+                [&] { return site.body_bytes_sent(second_page_target) > page_sent_before; }));
+        } else {
+            ASSERT_TRUE(
+                process_events_until([&] { return cell(0, 0) == ui("功夫2 1080p 第21部"); }));
+        }
+        std::vector<QString> lists;
+        QObject connections;
+        QObject::connect(window.result_list().model(), &QAbstractItemModel::rowsInserted,
+                         &connections, [&] { lists.push_back(cell(0, 0)); });
+        const std::size_t statuses_before = log.size();
+        find<QLineEdit>(u"编辑框1")->setText(QString::fromStdString(keyword));
+        click(u"按钮1");
+        // Asked for at once: the held page is still on its way.
+        ASSERT_TRUE(process_events_until([&] {
+            const std::vector<std::string> all = targets();
+            return std::find(all.begin(), all.end(), search_target) != all.end();
+        }));
+        if (test.during_read && test.page_ms > 1000) {
+            EXPECT_LT(site.body_bytes_sent(second_page_target) - page_sent_before, page_size);
+        }
+        ASSERT_TRUE(wait_for_status(ui("双击表项 立即解析磁力链接")));
+        // Long enough for whatever was left of the paging command to show.
+        QTest::qWait(std::max(test.page_ms, test.search_ms) + 1300);
+
+        EXPECT_EQ(lists,
+                  std::vector<QString>{QString::fromStdString(keyword) + ui(" 1080p 第1部")});
+        EXPECT_EQ(cell(0, 0), QString::fromStdString(keyword) + ui(" 1080p 第1部"));
+        EXPECT_EQ(status(), ui("双击表项 立即解析磁力链接"));
+        EXPECT_EQ(state.current_page.load(), 1);
+        for (const QString& shown : log.since(statuses_before)) {
+            EXPECT_FALSE(shown.startsWith(ui("现正为第"))) << shown.toStdString();
+        }
+    }
 }
 
 // A notice site that takes the connection and never answers: the window

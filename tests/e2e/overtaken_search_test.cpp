@@ -50,6 +50,7 @@ TEST_F(OvertakenSearchTest, TenQuickClicksLeaveOneTransferRunningAndTheLastClick
         click(u"按钮1");
         ASSERT_TRUE(process_events_until([&] { return site.body_bytes_sent(target(search)) > 0; }));
     }
+    ASSERT_TRUE(wait_for_status(ui("双击表项 立即解析磁力链接")));
     ASSERT_TRUE(wait_for_threads());
 
     std::size_t overtaken_bytes = 0;
@@ -63,7 +64,6 @@ TEST_F(OvertakenSearchTest, TenQuickClicksLeaveOneTransferRunningAndTheLastClick
                 overtaken_bytes, page_size);
     EXPECT_EQ(site.body_bytes_sent(target(searches - 1)), page_size);
 
-    EXPECT_EQ(status(), ui("双击表项 立即解析磁力链接"));
     ASSERT_EQ(row_count(), 20);
     EXPECT_EQ(cell(0, 0), ui("k9 1080p 第1部"));
     EXPECT_EQ(cell(19, 1), QString::fromStdString(site_root() + "/d/1-20.html"));

@@ -59,8 +59,11 @@ TEST_F(PageOutcomeTest, AnEmptyAnswerIsAPageWithoutResults) {
     EXPECT_TRUE(list_is_the_first_page());
     EXPECT_EQ(state.current_page.load(), 2);
 
+    // A search that finds nothing says so, in place of the hint to
+    // double-click rows that are not there.
     script(first_page_target, test_site::page(""));
-    ASSERT_TRUE(search_and_wait());
+    click(u"按钮1");
+    ASSERT_TRUE(wait_for_status(ui("没有找到结果")));
     EXPECT_EQ(row_count(), 0);
     EXPECT_EQ(state.current_page.load(), 1);
 }

@@ -18,36 +18,26 @@
 
 QString ui(const char* utf8) { return QString::fromUtf8(utf8); }
 
-FixtureThreads::~FixtureThreads() {
-    // Joining a thread still blocked in a window operation would hang; a
-    // test that left one has failed in wait_for_all already.
-    const bool all_ended = *running_ == 0;
-    for (std::thread& thread : threads_) {
-        if (all_ended) {
-            thread.join();
-        } else {
-            thread.detach();
-        }
-    }
+test_site::Reply held(std::string body, int milliseconds) {
+    test_site::Reply reply = test_site::page(std::move(body));
+    reply.piece_size = reply.body.size() / 20 + 1;
+    reply.piece_delay = std::chrono::milliseconds(milliseconds / 20);
+    return reply;
 }
 
-void FixtureThreads::start(std::function<void()> run) {
-    const std::lock_guard lock(mutex_);
+std::thread FixtureThreads::start(std::function<void()> run) {
     ++*running_;
     try {
-        threads_.emplace_back([running = running_, run = std::move(run)] {
+        std::thread thread([running = running_, run = std::move(run)] {
             run();
             --*running;
         });
+        ++*started_;
+        return thread;
     } catch (const std::system_error&) {
         --*running_;
         throw;
     }
-}
-
-int FixtureThreads::started() const {
-    const std::lock_guard lock(mutex_);
-    return static_cast<int>(threads_.size());
 }
 
 bool FixtureThreads::wait_for_all() const {
@@ -57,18 +47,19 @@ bool FixtureThreads::wait_for_all() const {
 ProgramFixture::ProgramFixture(test_site::Loopback loopback) { site.start(loopback); }
 
 ProgramFixture::~ProgramFixture() {
-    // A fetch still under way ends at once, and its worker with it.
-    site.stop();
-    EXPECT_TRUE(threads_.wait_for_all()) << "a worker outlived its test";
+    // As the program closes: what is under way is called off, and the
+    // threads end within a fraction of a second.
+    if (handlers) handlers->window_closed();
+    operations.close();
 }
 
 void ProgramFixture::start_program(const std::string& notice_address, bool read_ahead,
                                    bool update_check) {
     const std::string root = search_root_.empty() ? site.url("") : search_root_;
-    result_search = std::make_unique<ResultSearch>(operations, state, Text(root));
     const Text address(notice_address);
-    Workflows workflows = make_workflows(operations, *result_search, address,
-                                         read_ahead ? read_notice_ahead(address) : nullptr);
+    Workflows workflows =
+        make_workflows(operations, state, {.search_root = Text(root), .notice_page = address},
+                       read_ahead ? read_notice_ahead(address) : nullptr);
     if (!update_check) workflows.check_update = nullptr;
     handlers = std::make_unique<EventHandlers>(window, operations, state, std::move(workflows));
     // As the program does it: the window shows once the check has ended.

@@ -16,15 +16,19 @@
 #include <vector>
 
 #include "app/event_handlers.h"
+#include "app/link_hand_off.h"
 #include "app/main_window.h"
 #include "app/qt_window_operations.h"
 #include "event_wait.h"
 #include "search/program_state.h"
-#include "search/result_search.h"
 #include "test_site.h"
 
 // A program's own text as the window shows it.
 [[nodiscard]] QString ui(const char* utf8);
+
+// A page sent in twenty pieces over about `milliseconds`: a site that holds
+// the request.
+[[nodiscard]] test_site::Reply held(std::string body, int milliseconds);
 
 // The request target of the first result page for the box's first keyword.
 inline constexpr const char* first_page_target = "/s/%E5%8A%9F%E5%A4%AB%32/1/";
@@ -33,34 +37,27 @@ inline constexpr const char* first_page_target = "/s/%E5%8A%9F%E5%A4%AB%32/1/";
 // window, its window operations and handlers, and the real workflows, over a
 // loopback site that serves the demo pages (notice version "1.5" unless a
 // test says otherwise). Hand-offs to the desktop are recorded, not carried
-// out; magnet links count as taken.
+// out; magnet links count as taken unless a test hands them to the desktop.
 //
-// The threads of the workers and of background work, started so that they
-// can be waited for: none may outlive the window it calls into.
+// The threads of the workers and of background work, counted as the window
+// operations' crew starts them, so that a test can wait for them to end.
 class FixtureThreads {
   public:
-    FixtureThreads() = default;
-    FixtureThreads(const FixtureThreads&) = delete;
-    FixtureThreads& operator=(const FixtureThreads&) = delete;
-    // Joins the threads that have ended; leaves any other to the process.
-    ~FixtureThreads();
-
-    // Any thread.
-    void start(std::function<void()> run);
-    [[nodiscard]] int started() const;
+    // Any thread: starts `run` on a thread that the crew then owns.
+    [[nodiscard]] std::thread start(std::function<void()> run);
+    [[nodiscard]] int started() const { return started_->load(); }
     // Window's thread: handles events, which the threads' window operations
     // need, until every thread has ended. False after ten seconds.
     [[nodiscard]] bool wait_for_all() const;
 
   private:
-    mutable std::mutex mutex_;
-    std::vector<std::thread> threads_;
-    // Shared with the threads, so that one left running past the fixture
-    // still has its counter.
+    // Shared with the threads, which may end after the fixture.
+    std::shared_ptr<std::atomic<int>> started_ = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<int>> running_ = std::make_shared<std::atomic<int>>(0);
 };
 
-// The fixture waits for every thread it started before its window goes.
+// The fixture closes as the program does, and waits for every thread it
+// started before its window goes.
 class ProgramFixture : public testing::Test {
   protected:
     ProgramFixture() : ProgramFixture(test_site::Loopback::ipv4) {}
@@ -80,6 +77,9 @@ class ProgramFixture : public testing::Test {
     void start_program(const std::string& notice_address, bool read_ahead = false,
                        bool update_check = true);
     void start_program() { start_program(site.url("/notice.html")); }
+    // From now on magnet links go to the desktop's xdg-open, as in the
+    // program, instead of being recorded.
+    void hand_magnets_to_the_desktop() { desktop_magnets_ = true; }
     // The search root that start_program gives the search in place of the
     // site's own address.
     void use_search_root(std::string root) { search_root_ = std::move(root); }
@@ -124,6 +124,7 @@ class ProgramFixture : public testing::Test {
     // The window's thread writes the hand-offs; the test reads them.
     mutable std::mutex hand_off_mutex_;
     std::vector<QString> handed_off_;
+    std::atomic<bool> desktop_magnets_{false};
 
   protected:
     // Threads that the window's operations have started, workers included.
@@ -143,13 +144,13 @@ class ProgramFixture : public testing::Test {
             const std::lock_guard lock(hand_off_mutex_);
             handed_off_.push_back(address);
         },
-        [this](const QString& link) {
+        [this](const QString& link, const std::function<bool()>& while_open) {
+            if (desktop_magnets_) return desktop_link_hand_off()(link, while_open);
             const std::lock_guard lock(hand_off_mutex_);
             handed_off_.push_back(link);
-            return true;
+            return WindowOperations::HandOff{.taken = true, .failed_later = {}};
         },
-        [this](std::function<void()> run) { threads_.start(std::move(run)); }};
+        [this](std::function<void()> run) { return threads_.start(std::move(run)); }};
     ProgramState state;
-    std::unique_ptr<ResultSearch> result_search;
     std::unique_ptr<EventHandlers> handlers;
 };

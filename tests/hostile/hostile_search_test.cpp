@@ -46,8 +46,12 @@ std::vector<SearchCase> search_cases() {
 // not read whole changes nothing but the status.
 TEST(HostileSearch, ListsOnlyWholePagesAndOpensNothing) {
     hostile::write_marker_file(result_row("/from-file"));
-    const std::vector<Text> done = {gbk("获取完毕"), gbk("双击表项 立即解析磁力链接")};
-    const std::vector<Text> failed = {gbk("获取失败，请检查网络后重试")};
+    const std::vector<Text> listed = {gbk("正在搜索……"), gbk("获取完毕"),
+                                      gbk("双击表项 立即解析磁力链接")};
+    // An answer that lists nothing says so in place of the hint.
+    const std::vector<Text> nothing_listed = {gbk("正在搜索……"), gbk("获取完毕"),
+                                              gbk("没有找到结果")};
+    const std::vector<Text> failed = {gbk("正在搜索……"), gbk("获取失败，请检查网络后重试")};
     const Row old_row{"old", "/old"};
     for (const SearchCase& c : search_cases()) {
         SCOPED_TRACE(c.name);
@@ -69,6 +73,7 @@ TEST(HostileSearch, ListsOnlyWholePagesAndOpensNothing) {
             },
             [&] { server.stop(); });
 
+        const auto& done = window.rows().empty() ? nothing_listed : listed;
         std::vector<Text> expected;
         for (int run = 0; run < c.runs; ++run) {
             const auto& statuses = c.answered ? done : failed;

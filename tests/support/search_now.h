@@ -3,11 +3,14 @@
 
 #pragma once
 
+#include "recording_window.h"
 #include "search/result_search.h"
-#include "search/window_operations.h"
 
-// A search for callers without a click: it takes its ticket as it starts and
-// runs on the calling thread, for the keyword in `window`'s box.
-inline void search_now(ResultSearch& search, WindowOperations& window) {
-    search.search(search.take_ticket(), window.get_text(Control::编辑框1));
+// A search for callers without a click, for the keyword in `window`'s box,
+// run to its end: its page is read on the calling thread (the recording
+// window runs background work at once), and what follows it on the window's
+// thread is made before this returns.
+inline void search_now(ResultSearch& search, RecordingWindow& window) {
+    search.search(window.get_text(Control::编辑框1));
+    window.run_posted(0);
 }

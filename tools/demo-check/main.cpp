@@ -27,7 +27,6 @@
 #include "search/addresses.h"
 #include "search/entry_points.h"
 #include "search/program_state.h"
-#include "search/result_search.h"
 #include "web/curl_session.h"
 
 int main(int argc, char** argv) {
@@ -45,9 +44,10 @@ int main(int argc, char** argv) {
         std::printf("hand-off: %s\n", address.toUtf8().constData());
     });
     const addresses::AddressesInUse in_use = settings_in_force({}, std::nullopt).addresses;
-    ResultSearch result_search(operations, state, in_use.search_root);
-    EventHandlers handlers(window, operations, state,
-                           make_workflows(operations, result_search, in_use.notice_page));
+    EventHandlers handlers(
+        window, operations, state,
+        make_workflows(operations, state,
+                       {.search_root = in_use.search_root, .notice_page = in_use.notice_page}));
     bool checked = false;
     handlers.window_created([&] {
         window.show_centred();
@@ -68,5 +68,9 @@ int main(int argc, char** argv) {
     const bool saved = window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
     std::printf("%d rows; picture %s\n", rows, saved ? argv[1] : "not saved");
     std::fflush(nullptr);
-    std::_Exit(rows > 0 && saved ? 0 : 1);
+    // Closed as the program closes: what is under way is called off and the
+    // threads end before the window goes.
+    handlers.window_closed();
+    operations.close();
+    return rows > 0 && saved ? 0 : 1;
 }
