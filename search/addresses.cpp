@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -28,7 +29,12 @@ std::string without_scheme(std::string_view value) {
     constexpr std::size_t longest_suggested = 80;
     std::string reason = "it does not begin with http:// or https://";
     const std::string meant = "http://" + std::string(value);
-    if (value.size() <= longest_suggested && is_web_address(meant)) {
+    // A host begins with a letter, a digit or the bracket of an IPv6 address;
+    // "--version" given as a value is no address without its scheme.
+    const bool host_first =
+        !value.empty() &&
+        (std::isalnum(static_cast<unsigned char>(value[0])) != 0 || value[0] == '[');
+    if (host_first && value.size() <= longest_suggested && is_web_address(meant)) {
         reason += "; did you mean " + meant + "?";
     }
     return reason;

@@ -41,8 +41,8 @@ TEST(CommandLine, RunsWithItsOptionsAndQtsOrAnswersAndEnds) {
         {"version with a bad address: the mistake first",
          {"--version", "--notice-url", "x"},
          2,
-         "chenglan: option --notice-url: \"x\" is not an http or https address\nTry 'chenglan "
-         "--help'.\n",
+         "chenglan: option --notice-url: \"x\" is not an http or https address: it does not "
+         "begin with http:// or https://; did you mean http://x?\nTry 'chenglan --help'.\n",
          "",
          ""},
         {"version with a stray argument",
@@ -126,14 +126,15 @@ TEST(CommandLine, RunsWithItsOptionsAndQtsOrAnswersAndEnds) {
          {"-search-root=search.example"},
          2,
          "chenglan: option -search-root: \"search.example\" is not an http or https "
-         "address\nTry 'chenglan --help'.\n",
+         "address: it does not begin with http:// or https://; did you mean "
+         "http://search.example?\nTry 'chenglan --help'.\n",
          "",
          ""},
         {"an address option takes the next argument, whatever it is",
          {"--notice-url", "--version"},
          2,
-         "chenglan: option --notice-url: \"--version\" is not an http or https address\nTry "
-         "'chenglan --help'.\n",
+         "chenglan: option --notice-url: \"--version\" is not an http or https address: it "
+         "does not begin with http:// or https://\nTry 'chenglan --help'.\n",
          "",
          ""},
     };
