@@ -4,15 +4,16 @@
 // Resident memory around a big result page in the real window (offscreen):
 // before it, with its 20,000 rows listed, and after a search whose 4 rows
 // replace them. A long-running program should give back what a big page
-// took once the page is gone. The searches run as the program's do, on a
-// worker of their own, against a loopback site that runs in a process of its
-// own, so that its copies of the pages are not counted.
+// took once the page is gone. The searches run as the program's do, their
+// pages read on a thread of their own, against a loopback site that runs in
+// a process of its own, so that its copies of the pages are not counted.
 //
 //   QT_QPA_PLATFORM=offscreen memory_bench
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/main_window.h"
 #include "app/qt_window_operations.h"
@@ -30,7 +32,6 @@
 #include "search/program_state.h"
 #include "search/result_pages.h"
 #include "search/result_search.h"
-#include "search_now.h"
 #include "synthetic_result_page.h"
 #include "test_site.h"
 #include "web/curl_session.h"
@@ -92,55 +93,58 @@ struct Fixture {
         window.show_centred();
     }
 
-    // Runs a search for `keyword` as a click does, on a worker that
-    // start_worker starts, with the window's thread in its event loop until
-    // the worker's run is over, the program's own steps after the workflow
-    // included. False when it is not over within the time allowed or the
-    // list does not hold `rows` rows then.
+    // Runs a search for `keyword` as a click does, with the window's thread
+    // in its event loop until the rows are shown and the thread that read the
+    // page has ended, the program's own steps after the reading included.
+    // False when that is not over within the time allowed or the list does
+    // not hold `rows` rows then.
     bool search_for(const char* keyword, int rows) {
-        operations.set_text(Control::编辑框1, Text(keyword));
         QEventLoop loop;
-        waiting = &loop;
-        operations.start_worker([this](const Text&) { search_now(*search, operations); });
+        const auto over = [&] {
+            if (threads_running == 0 && window.results().rowCount() == rows) loop.quit();
+        };
+        const QAbstractItemModel& model = window.results();
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &loop, over);
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &loop, over);
+        thread_ended = over;
+        search->search(Text(keyword));
         QTimer::singleShot(give_up_milliseconds, &loop, [&] { loop.exit(1); });
         const bool in_time = loop.exec() == 0;
-        waiting = nullptr;
-        if (!in_time || !worker.joinable()) {
-            // A worker that hangs is left to the end of the process.
-            if (worker.joinable()) worker.detach();
-            return false;
-        }
-        // The program never waits for a worker; this does so that the
-        // worker's memory is measured after it has let go of it.
-        worker.join();
+        thread_ended = nullptr;
         // The rows shown are painted before anything is measured.
         QApplication::processEvents();
-        return window.results().rowCount() == rows;
+        return in_time && window.results().rowCount() == rows;
     }
 
-    // The thread starter that the window operations use: a thread that this
-    // fixture joins, which wakes the window's thread when its run is over.
-    void start_worker_thread(std::function<void()> run) {
-        worker = std::thread([this, run = std::move(run)] {
+    // The thread starter that the window operations use: a thread that tells
+    // the window's thread when its run is over, so that the memory is
+    // measured after the reading has let go of it.
+    std::thread start_thread_telling_its_end(std::function<void()> run) {
+        // Counted once it has started; its end is told to this thread, after
+        // this call.
+        std::thread thread([this, run = std::move(run)] {
             run();
             QMetaObject::invokeMethod(
                 qApp,
                 [this] {
-                    if (waiting != nullptr) waiting->quit();
+                    --threads_running;
+                    if (thread_ended) thread_ended();
                 },
                 Qt::QueuedConnection);
         });
+        ++threads_running;
+        return thread;
     }
 
     MainWindow window;
+    // Window's thread only.
+    int threads_running = 0;
+    std::function<void()> thread_ended;
     QtWindowOperations operations{
         window, [](const QString&) {},
-        [this](std::function<void()> run) { start_worker_thread(std::move(run)); }};
+        [this](std::function<void()> run) { return start_thread_telling_its_end(std::move(run)); }};
     ProgramState state;
     std::unique_ptr<ResultSearch> search;
-    std::thread worker;
-    // Window's thread only.
-    QEventLoop* waiting = nullptr;
 };
 
 // The window and site of every repetition, with the resident memory that

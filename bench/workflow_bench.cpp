@@ -17,7 +17,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <string>
-#include <thread>
 
 #include "app/main_window.h"
 #include "app/qt_text.h"
@@ -27,7 +26,6 @@
 #include "search/program_state.h"
 #include "search/result_pages.h"
 #include "search/result_search.h"
-#include "search_now.h"
 #include "synthetic_result_page.h"
 #include "test_site.h"
 #include "text/codepage.h"
@@ -55,10 +53,10 @@ struct Fixture {
         search = std::make_unique<ResultSearch>(operations, state, Text(site.url("")));
         window.show_centred();
     }
-    // Runs the window thread's event loop, as the program does while a worker
-    // searches: asleep until an event comes, not spinning on a core that the
-    // worker and the site need. False when the rows have not all come within
-    // `give_up_milliseconds`.
+    // Runs the window thread's event loop, as the program does while a search
+    // reads its page: asleep until an event comes, not spinning on a core that
+    // the reading and the site need. False when the rows have not all come
+    // within `give_up_milliseconds`.
     bool run_events_until_rows_shown(int rows, int give_up_milliseconds) {
         ResultModel& model = window.results();
         if (model.rowCount() == rows) return true;
@@ -93,14 +91,10 @@ void BM_SearchClickToLastRowShown(benchmark::State& state) {
         // meets a window with nothing left to do.
         QApplication::processEvents();
         state.ResumeTiming();
-        std::thread worker([&] { search_now(*f.search, f.operations); });
-        const bool shown = f.run_events_until_rows_shown(result_count, 10000);
-        // The program never waits for a worker to end; this does only to
-        // clean up.
-        state.PauseTiming();
-        worker.join();
-        state.ResumeTiming();
-        if (!shown) {
+        // The click's own step: the page is read off the window's thread, and
+        // the rows come back to it.
+        f.search->search(Text("x"));
+        if (!f.run_events_until_rows_shown(result_count, 10000)) {
             state.SkipWithError("the rows were not shown");
             return;
         }
@@ -108,7 +102,7 @@ void BM_SearchClickToLastRowShown(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.page.size()));
 }
 
-// What the worker does before it hands the rows to the window's thread.
+// What the search does off the window's thread before the rows come back to it.
 void BM_SearchOffTheWindowThread(benchmark::State& state) {
     Fixture& f = fixture();
     const Text address(f.site.url("/s/x/1/"));

@@ -9,9 +9,23 @@ std::vector<RecordingOperations::Status> RecordingOperations::take_statuses() {
 }
 
 void RecordingOperations::show_status(const Text& text) {
+    std::thread::id asker = std::this_thread::get_id();
+    if (asker == window_thread_ && exclusive_caller_) asker = *exclusive_caller_;
     {
         const std::lock_guard lock(mutex_);
-        statuses_.emplace_back(std::this_thread::get_id(), text);
+        statuses_.emplace_back(asker, text);
     }
     window_.show_status(text);
+}
+
+void RecordingOperations::run_exclusive(const std::function<void()>& steps) {
+    const std::thread::id caller = std::this_thread::get_id();
+    window_.run_exclusive([&] {
+        struct Restore {
+            std::optional<std::thread::id>& caller;
+            std::optional<std::thread::id> outer;
+            ~Restore() { caller = outer; }
+        } restore{exclusive_caller_, std::exchange(exclusive_caller_, caller)};
+        steps();
+    });
 }

@@ -3,7 +3,9 @@
 
 #pragma once
 
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -11,7 +13,8 @@
 #include "search/window_operations.h"
 
 // Passes every operation on to the real window and keeps each status shown,
-// with the thread that asked for it, for the probe to judge.
+// with the thread that asked for it, for the probe to judge. Made on the
+// window's thread.
 class RecordingOperations final : public WindowOperations {
   public:
     using Status = std::pair<std::thread::id, Text>;
@@ -20,9 +23,6 @@ class RecordingOperations final : public WindowOperations {
 
     // The statuses recorded since the last call, oldest first.
     [[nodiscard]] std::vector<Status> take_statuses();
-    // Whether a page is being read in the background: commands made now wait
-    // for it, and run against a list that may change before then.
-    [[nodiscard]] bool reading() const { return background_runs_ > 0; }
 
     void show_status(const Text& text) override;
     void set_text(Control control, const Text& text) override { window_.set_text(control, text); }
@@ -41,32 +41,41 @@ class RecordingOperations final : public WindowOperations {
     void start_worker(std::function<void(Text)> workflow, Text argument) override {
         window_.start_worker(std::move(workflow), std::move(argument));
     }
-    void run_exclusive(const std::function<void()>& steps) override {
-        window_.run_exclusive(steps);
-    }
+    // A status shown inside `steps` is recorded as asked for by the thread
+    // that called this, so that a worker's statuses stay one sequence.
+    void run_exclusive(const std::function<void()>& steps) override;
     void call_later(int milliseconds, std::function<void()> call) override {
         window_.call_later(milliseconds, std::move(call));
     }
-    // Window's thread, as are the runs' ends.
-    void run_in_background(std::function<void()> work, std::function<void()> then) override {
-        ++background_runs_;
-        window_.run_in_background(std::move(work), [this, then = std::move(then)] {
-            --background_runs_;
-            then();
-        });
-    }
+    std::function<bool()> while_open() override { return window_.while_open(); }
+    void set_busy(bool busy) override { window_.set_busy(busy); }
+    std::uint64_t statuses_shown() override { return window_.statuses_shown(); }
     void shell_open(const Text& address) override { window_.shell_open(address); }
     // The run's window would hand magnet links to a real xdg-open: they go
     // to the run's recording hand-off instead, and count as taken.
-    bool open_address(const Text& address) override {
+    HandOff open_address(const Text& address) override {
         window_.shell_open(address);
-        return true;
+        return {.taken = true, .failed_later = {}};
     }
     void set_clipboard(const Text& text) override { window_.set_clipboard(text); }
 
+  protected:
+    // The window's own start_background is out of reach through a
+    // reference; its public in_background leads to it.
+    void start_background(std::function<void()> work, std::function<void()> then) override {
+        window_.in_background(
+            [work = std::move(work)] {
+                work();
+                return true;
+            },
+            [then = std::move(then)](const std::optional<bool>&) { then(); });
+    }
+
   private:
     WindowOperations& window_;
+    const std::thread::id window_thread_ = std::this_thread::get_id();
+    // Window's thread only: the thread whose run_exclusive steps run now.
+    std::optional<std::thread::id> exclusive_caller_;
     std::mutex mutex_;
     std::vector<Status> statuses_;
-    int background_runs_ = 0;
 };

@@ -12,7 +12,7 @@ namespace {
 
 // The probe floods the real window with searches, paging clicks and
 // double-clicks against a slow loopback site, checks the list, the statuses
-// and the hand-offs as it goes, and closes the window under busy workers.
+// and the hand-offs as it goes, and closes the window while pages are read.
 TEST(Stress, FloodOfClicksEndsCleanWithExitCodeZero) {
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -30,7 +30,7 @@ TEST(Stress, FloodOfClicksEndsCleanWithExitCodeZero) {
     const QString output = QString::fromUtf8(probe.readAllStandardOutput());
     const QRegularExpressionMatch summary =
         QRegularExpression(QStringLiteral("^stress searches (\\d+) pages (\\d+) double-clicks "
-                                          "(\\d+) hand-offs (\\d+) statuses (\\d+)$"),
+                                          "(\\d+) hand-offs (\\d+) statuses (\\d+) labels (\\d+)$"),
                            QRegularExpression::MultilineOption)
             .match(output);
     ASSERT_TRUE(summary.hasMatch()) << output.toStdString() << errors.toStdString();
@@ -41,6 +41,9 @@ TEST(Stress, FloodOfClicksEndsCleanWithExitCodeZero) {
     // the double-clicks never reached the list.
     EXPECT_GT(summary.captured(4).toInt(), 0);
     EXPECT_GT(summary.captured(5).toInt(), 0);
+    // The probe holds still now and then for a paging command's label; none
+    // checked against the rows would leave the label's page unchecked.
+    EXPECT_GT(summary.captured(6).toInt(), 0);
 }
 
 }  // namespace
