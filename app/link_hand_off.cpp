@@ -3,19 +3,20 @@
 
 #include "app/link_hand_off.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QString>
 #include <QUrl>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 // The environment, handed on to xdg-open as it is.
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
@@ -113,7 +114,8 @@ WindowOperations::HandOff hand_to_xdg_open(const QString& link, std::chrono::mil
     const std::optional<pid_t> pid = start_xdg_open(argument);
     if (!pid) return {};
     const Ending ending = watch(*pid, Clock::now() + patience, while_open);
-    if (ending != Ending::running) return {.taken = ending == Ending::succeeded, .failed_later = {}};
+    if (ending != Ending::running)
+        return {.taken = ending == Ending::succeeded, .failed_later = {}};
     return {.taken = true, .failed_later = [pid = *pid, while_open] {
                 return watch(pid, std::nullopt, while_open) == Ending::failed;
             }};

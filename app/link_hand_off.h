@@ -14,8 +14,8 @@ class QString;
 // took it. Runs on the calling thread, a worker's, and may wait there for the
 // answer; it never uses the window. `while_open` says when to stop waiting:
 // the program is closing.
-using LinkHandOff = std::function<WindowOperations::HandOff(const QString& link,
-                                                            std::function<bool()> while_open)>;
+using LinkHandOff =
+    std::function<WindowOperations::HandOff(const QString& link, std::function<bool()> while_open)>;
 
 // The desktop's own hand-off: xdg-open with the link as its one argument, no
 // command shell in between, so nothing in the link is interpreted. The link

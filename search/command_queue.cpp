@@ -18,7 +18,7 @@ struct CommandHandle::Core : std::enable_shared_from_this<Core> {
     explicit Core(CommandQueue::LoadWatcher watch) : watch(std::move(watch)) {}
 
     void run_waiting();
-    void start(CommandQueue::Command command);
+    void start(const CommandQueue::Command& command);
     void finished(const std::shared_ptr<Claim>& claim);
     void call_off();
     void call_off_leftovers();
@@ -62,12 +62,12 @@ void CommandHandle::Core::run_waiting() {
     while (!running && !waiting.empty()) {
         CommandQueue::Command next = std::move(waiting.front());
         waiting.pop_front();
-        start(std::move(next));
+        start(next);
     }
     tell_load();
 }
 
-void CommandHandle::Core::start(CommandQueue::Command command) {
+void CommandHandle::Core::start(const CommandQueue::Command& command) {
     call_off_leftovers();
     running = std::make_shared<Claim>();
     const CommandHandle handle(running, weak_from_this());

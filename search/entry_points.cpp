@@ -42,9 +42,8 @@ Workflows make_workflows(WindowOperations& window, ProgramState& state, const Si
                              std::exchange(ahead, nullptr));
             },
         .search = [result_search](const Text& keyword) { result_search->search(keyword); },
-        .page = [result_search](int append, const Text& keyword) {
-            result_search->page(append, keyword);
-        },
+        .page = [result_search](int append,
+                                const Text& keyword) { result_search->page(append, keyword); },
         .resolve_magnet = resolving_magnet(window, MagnetUse::open),
         .copy_magnet = resolving_magnet(window, MagnetUse::copy),
         .close =

@@ -128,8 +128,8 @@ void Runs::end(const CommandHandle& handle) {
 void Runs::read_then(const CommandHandle& handle, const Text& address, Show show) {
     window.in_background(
         [address, wanted = handle.wanted_check()] { return read_page_rows(address, wanted); },
-        [runs = weak_from_this(), handle, show = std::move(show)](
-            const std::optional<PageRows>& read) {
+        [runs = weak_from_this(), handle,
+         show = std::move(show)](const std::optional<PageRows>& read) {
             const std::shared_ptr<Runs> alive = runs.lock();
             // Called off: the command has ended already, and nothing of it
             // reaches the window.
@@ -172,7 +172,8 @@ void Runs::load_page(const CommandHandle& handle, int append, const Text& keywor
     // the commands before it left; current_page itself is raised only with
     // the rows, so a page that fails, or is called off by a search, leaves
     // it as the list is.
-    const auto page = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.current_page) + 1U);
+    const auto page =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(state.current_page) + 1U);
     begin(fetching_page(page));
     read_then(handle, result_page_address(root, keyword, page),
               [handle, page, append](Runs& runs, const std::optional<PageRows>& read) {
@@ -197,7 +198,8 @@ void Runs::show_page(const CommandHandle& handle, int page, int append,
     // meanwhile: it would then speak of a list that is no longer shown.
     window.call_later(1000, [runs = weak_from_this(), handle] {
         const std::shared_ptr<Runs> alive = runs.lock();
-        if (alive && handle.wanted()) alive->window.show_status(page_label(alive->state.current_page));
+        if (alive && handle.wanted())
+            alive->window.show_status(page_label(alive->state.current_page));
     });
 }
 
@@ -210,8 +212,9 @@ ResultSearch::ResultSearch(WindowOperations& window, ProgramState& state, Text r
 ResultSearch::~ResultSearch() = default;
 
 void ResultSearch::search(const Text& keyword) {
-    commands_.submit_calling_off(command(
-        runs_, [keyword](Runs& runs, const CommandHandle& handle) { runs.search(handle, keyword); }));
+    commands_.submit_calling_off(command(runs_, [keyword](Runs& runs, const CommandHandle& handle) {
+        runs.search(handle, keyword);
+    }));
 }
 
 void ResultSearch::page(int append, const Text& keyword) {

@@ -158,12 +158,13 @@ void limit_reading(WindowOperations& window, const Text& address,
 // One reading of the notice page, on a thread of its own.
 void read_notice(WindowOperations& window, const Text& notice_address, NoticeTaker take) {
     const auto outcome = std::make_shared<ReadingOutcome>(std::move(take));
-    window.in_background([notice_address, open = window.while_open()] {
-                             return fetch_bytes_page(notice_address, open);
-                         },
-                         [outcome](const std::optional<BytesPage>& notice) {
-                             outcome->give(notice.value_or(BytesPage{}));
-                         });
+    window.in_background(
+        [notice_address, open = window.while_open()] {
+            return fetch_bytes_page(notice_address, open);
+        },
+        [outcome](const std::optional<BytesPage>& notice) {
+            outcome->give(notice.value_or(BytesPage{}));
+        });
     limit_reading(window, notice_address, outcome);
 }
 

@@ -30,9 +30,7 @@ class Commands {
         };
     }
     void end(const std::string& name) { handles.at(name).end(); }
-    [[nodiscard]] bool wanted(const std::string& name) const {
-        return handles.at(name).wanted();
-    }
+    [[nodiscard]] bool wanted(const std::string& name) const { return handles.at(name).wanted(); }
 
     std::vector<std::string> ran;
     std::map<std::string, CommandHandle> handles;

@@ -286,9 +286,7 @@ TEST_F(ResultSearchTest, AnErrorStatusChangesNothingButTheStatus) {
 class CommandOrderTest : public ResultSearchTest {
   protected:
     void SetUp() override {
-        serve([](const Request& request) {
-            return test_site::page(anchor(request.target, "t"));
-        });
+        serve([](const Request& request) { return test_site::page(anchor(request.target, "t")); });
         window_.hold_background();
     }
     // The rows a command's page lists: one row whose address is the page's,
