@@ -11,8 +11,6 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "app/qt_text.h"
-
 ResultView::ResultView(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,7 +107,7 @@ void ResultView::show_busy(bool busy) {
     // says it too, in words a screen reader speaks.
     if (busy) {
         idle_description_ = accessibleDescription();
-        setAccessibleDescription(ui_text("正在获取结果……"));
+        setAccessibleDescription(QString::fromUtf8("正在获取结果……"));
     } else {
         setAccessibleDescription(idle_description_);
     }
