@@ -6,7 +6,9 @@
 
 #include "app/link_hand_off.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -75,6 +78,57 @@ TEST_F(LinkHandOffTest, TheLinkIsTakenOnlyWhenXdgOpenSaysSo) {
         EXPECT_EQ(desktop_link_hand_off()(link, open).taken, hand_off.taken);
         EXPECT_EQ(arguments(), "1\nmagnet:?xt=urn:btih:ABC&dn=%E5%8A%9F%E5%A4%AB%202\n");
     }
+}
+
+// Our standard output and error, sent to `path` for as long as it lives.
+class OutputCapture {
+  public:
+    explicit OutputCapture(const QString& path)
+        : file_(::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600)) {
+        std::fflush(nullptr);
+        ::dup2(file_, STDOUT_FILENO);
+        ::dup2(file_, STDERR_FILENO);
+    }
+    ~OutputCapture() {
+        std::fflush(nullptr);
+        ::dup2(out_, STDOUT_FILENO);
+        ::dup2(error_, STDERR_FILENO);
+        for (const int descriptor : {out_, error_, file_}) ::close(descriptor);
+    }
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+
+  private:
+    int out_ = ::dup(STDOUT_FILENO);
+    int error_ = ::dup(STDERR_FILENO);
+    int file_;
+};
+
+// What xdg-open says ("no method available", on a bare desktop a page of it)
+// is not for a person who double-clicked a row: it reaches the program's own
+// output only when CHENGLAN_DEBUG asks for it.
+TEST_F(LinkHandOffTest, XdgOpensOutputIsShownOnlyWhenDebugging) {
+    install_xdg_open("echo 'said on standard output'; echo 'no method available' >&2; exit 3");
+    for (const bool debugging : {false, true}) {
+        SCOPED_TRACE(debugging ? "CHENGLAN_DEBUG=1" : "no CHENGLAN_DEBUG");
+        if (debugging) {
+            qputenv("CHENGLAN_DEBUG", "1");
+        } else {
+            qunsetenv("CHENGLAN_DEBUG");
+        }
+        bool taken = true;
+        {
+            const OutputCapture capture(file("output"));
+            taken = desktop_link_hand_off()(QStringLiteral("magnet:?xt=urn:btih:ABC"), open).taken;
+        }
+        EXPECT_FALSE(taken);
+        QFile output(file("output"));
+        ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+        EXPECT_EQ(output.readAll(),
+                  debugging ? QByteArray("said on standard output\nno method available\n")
+                            : QByteArray());
+    }
+    qunsetenv("CHENGLAN_DEBUG");
 }
 
 TEST_F(LinkHandOffTest, NoXdgOpenTakesNothing) {
