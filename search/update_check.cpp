@@ -34,10 +34,11 @@ struct NoticeReading {
     // thread to end. The calls still waiting are dropped unmade.
     void call_off() {
         {
+            // Under the lock, so that no call is kept after the clearing.
             const std::lock_guard lock(mutex);
+            wanted = false;
             calls.clear();
         }
-        wanted = false;
         if (!thread.joinable()) return;
         // Let go by a call made on the reading's own thread, the reading
         // cannot wait for itself; that thread is at its end anyway.
