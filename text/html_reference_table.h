@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The named character references of HTML, generated (html_reference_table.cpp
+// is the output of make_html_references.py). Only the text layer's own
+// decoder includes this.
+namespace html_references {
+
+struct NamedReference {
+    // Without its ";"; ASCII letters and digits only.
+    std::string_view name;
+    char32_t first = 0;
+    // The second character of the few references that stand for two; 0 for
+    // the rest.
+    char32_t second = 0;
+    // Also valid without its ";" (the legacy references, such as "amp").
+    bool legacy = false;
+};
+
+// Sorted by name in byte order.
+extern const std::array<NamedReference, 2125> named_references;
+
+// The longest names, with and without their ";".
+constexpr std::size_t longest_name = 31;
+constexpr std::size_t longest_legacy_name = 6;
+
+}  // namespace html_references

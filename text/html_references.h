@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "text/text.h"
+
+// Where a piece of a page stood: the two places decode a named reference
+// written without its ";" differently.
+enum class ReferencePlace {
+    // Between tags, as a title is: "&copy2026" reads as "©2026".
+    text,
+    // In an attribute's value, as an href is: "&copy=1" and "&copy2" stay as
+    // written, so that a query such as "?a=1&copy=2" keeps its meaning.
+    attribute,
+};
+
+// `text` (GBK) with its character references decoded the way HTML decodes
+// them in `place`: numeric ones ("&#21151;", "&#x529F;"), with HTML's
+// replacements for 0, surrogates, values past U+10FFFF and the C1 range,
+// and every named one of HTML's table.
+//
+// A reference to a character that GBK cannot hold (an emoji, "&copy;",
+// U+FFFD for "&#0;") stays as written, byte for byte: nothing is lost and
+// nothing is put in its place that the page did not say. Only the no-break
+// space, which GBK lacks too, becomes a plain space in text, since that is
+// how it shows. A text without "&" comes back unchanged.
+// Safe to call from any number of threads at once.
+[[nodiscard]] Text decode_character_references(const Text& text,
+                                               ReferencePlace place = ReferencePlace::attribute);
