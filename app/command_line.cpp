@@ -6,6 +6,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "search/shown_text.h"
 #include "search/texts.h"
@@ -108,11 +110,6 @@ std::string shown(const QString& argument) {
     return shown_text::quoted(argument.toLocal8Bit().toStdString());
 }
 
-struct AddressOption {
-    QCommandLineOption option;
-    std::string addresses::GivenAddresses::*field;
-};
-
 // The first mistake in the options' form, in the words of this program, with
 // each option named as it was typed, dashes and all: an option that is not
 // one, a value missing at the end, a value given to an option that takes
@@ -184,19 +181,17 @@ CommandLine read_command_line(const QStringList& arguments) {
     const QCommandLineOption no_update_check(
         QStringLiteral("no-update-check"),
         QStringLiteral("Does not read the notice page at start-up to look for a new version."));
-    const AddressOption address_options[] = {
-        {QCommandLineOption(QString::fromLatin1(addresses::search_root_key),
-                            QStringLiteral("The search site's root address."),
-                            QStringLiteral("URL")),
-         &addresses::GivenAddresses::search_root},
-        {QCommandLineOption(QString::fromLatin1(addresses::notice_page_key),
-                            QStringLiteral("The address of the notice page read at start-up."),
-                            QStringLiteral("URL")),
-         &addresses::GivenAddresses::notice_page},
-    };
+    const QCommandLineOption search_root(
+        QString::fromLatin1(addresses::search_root_key),
+        QStringLiteral("The search site's root address; several, parted by blanks or given "
+                       "as more options, are tried in order, each when the one before "
+                       "cannot be reached."),
+        QStringLiteral("URL"));
+    const QCommandLineOption notice_page(
+        QString::fromLatin1(addresses::notice_page_key),
+        QStringLiteral("The address of the notice page read at start-up."), QStringLiteral("URL"));
     const QList<QCommandLineOption> options =
-        QList<QCommandLineOption>{help, version, address_options[0].option,
-                                  address_options[1].option, no_update_check} +
+        QList<QCommandLineOption>{help, version, search_root, notice_page, no_update_check} +
         qt_option_list();
     parser.addOptions(options);
 
@@ -204,15 +199,24 @@ CommandLine read_command_line(const QStringList& arguments) {
     if (!parser.positionalArguments().isEmpty()) {
         return mistake("unexpected argument " + shown(parser.positionalArguments().constFirst()));
     }
+    const auto refused = [&](const QCommandLineOption& option, std::string_view value) {
+        return mistake("option " + typed_name(option, arguments) + ": " +
+                       addresses::not_an_address(value));
+    };
     CommandLine command_line;
-    for (const AddressOption& address : address_options) {
-        if (!parser.isSet(address.option)) continue;
-        const std::string value = parser.value(address.option).toStdString();
-        if (!addresses::is_web_address(value)) {
-            return mistake("option " + typed_name(address.option, arguments) + ": " +
-                           addresses::not_an_address(value));
+    // Each --search-root adds its roots after those of the ones before it.
+    for (const QString& value : parser.values(search_root)) {
+        const std::vector<std::string> roots = addresses::split_roots(value.toStdString());
+        if (roots.empty()) return refused(search_root, "");
+        for (const std::string& root : roots) {
+            if (!addresses::is_web_address(root)) return refused(search_root, root);
+            command_line.addresses.search_roots.push_back(root);
         }
-        command_line.addresses.*address.field = value;
+    }
+    if (parser.isSet(notice_page)) {
+        const std::string value = parser.value(notice_page).toStdString();
+        if (!addresses::is_web_address(value)) return refused(notice_page, value);
+        command_line.addresses.notice_page = value;
     }
     if (parser.isSet(help)) return answered(help_text(parser));
     if (parser.isSet(version)) {

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     return run_program(
         argc, argv, desktop_hand_off(), [&](WindowOperations& window, ProgramState& state) {
             Workflows workflows = make_workflows(
-                window, state, {.search_root = in_use.search_root, .notice_page = notice_address},
+                window, state, {.search_roots = in_use.search_roots, .notice_page = notice_address},
                 std::move(notice_ahead));
             // Without a check the window shows at once.
             if (!settings.update_check) workflows.check_update = nullptr;

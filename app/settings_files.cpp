@@ -60,7 +60,7 @@ settings_file::Reading read_settings_file(const QString& path, std::vector<std::
     settings_file::Reading nothing;
     nothing.given = {.origin = addresses::Origin::settings_file,
                      .file = name,
-                     .search_root = {},
+                     .search_roots = {},
                      .notice_page = {}};
     const FileContents contents = read_whole(name);
     // No file, or no folder for it: nothing is given, and nothing is wrong.

@@ -50,7 +50,8 @@ struct Fixture {
         : page(synthetic_result_page(result_count, 1900)),
           site([this](const test_site::Request&) { return test_site::page(page); }) {
         site.start();
-        search = std::make_unique<ResultSearch>(operations, state, Text(site.url("")));
+        search = std::make_unique<ResultSearch>(operations, state,
+                                                std::vector<Text>{Text(site.url(""))});
         window.show_centred();
     }
     // Runs the window thread's event loop, as the program does while a search

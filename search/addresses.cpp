@@ -62,14 +62,10 @@ std::optional<std::string> address_problem(std::string_view value) {
 struct AddressKind {
     const char* key;
     const char* variable;
-    const char* fixed;
-    std::string GivenAddresses::*field;
 };
 
-constexpr AddressKind search_root_kind{search_root_key, search_root_variable, search_root,
-                                       &GivenAddresses::search_root};
-constexpr AddressKind notice_page_kind{notice_page_key, notice_page_variable, notice_page,
-                                       &GivenAddresses::notice_page};
+constexpr AddressKind search_root_kind{search_root_key, search_root_variable};
+constexpr AddressKind notice_page_kind{notice_page_key, notice_page_variable};
 
 std::string source_of(const GivenAddresses& given, const AddressKind& kind) {
     switch (given.origin) {
@@ -83,8 +79,8 @@ std::string source_of(const GivenAddresses& given, const AddressKind& kind) {
     return kind.key;
 }
 
-std::string refusal(const GivenAddresses& given, const AddressKind& kind) {
-    return "chenglan: ignored " + source_of(given, kind) + ": " + not_an_address(given.*kind.field);
+std::string refusal(const GivenAddresses& given, const AddressKind& kind, std::string_view value) {
+    return "chenglan: ignored " + source_of(given, kind) + ": " + not_an_address(value);
 }
 
 std::string without_end_slashes(std::string address) {
@@ -92,15 +88,40 @@ std::string without_end_slashes(std::string address) {
     return address;
 }
 
-Text choose(const std::vector<GivenAddresses>& given, const AddressKind& kind,
-            std::vector<std::string>& refusals) {
+Text choose_notice_page(const std::vector<GivenAddresses>& given,
+                        std::vector<std::string>& refusals) {
     for (const GivenAddresses& source : given) {
-        const std::string& value = source.*kind.field;
+        const std::string& value = source.notice_page;
         if (value.empty()) continue;
         if (is_web_address(value)) return Text(value);
-        refusals.push_back(refusal(source, kind));
+        refusals.push_back(refusal(source, notice_page_kind, value));
     }
-    return Text(kind.fixed);
+    return Text(notice_page);
+}
+
+// The web addresses among one place's roots, each once; the others refused.
+std::vector<Text> usable_roots(const GivenAddresses& source, std::vector<std::string>& refusals) {
+    std::vector<Text> roots;
+    for (const std::string& value : source.search_roots) {
+        if (!is_web_address(value)) {
+            refusals.push_back(refusal(source, search_root_kind, value));
+            continue;
+        }
+        Text root(without_end_slashes(value));
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) {
+            roots.push_back(std::move(root));
+        }
+    }
+    return roots;
+}
+
+std::vector<Text> choose_search_roots(const std::vector<GivenAddresses>& given,
+                                      std::vector<std::string>& refusals) {
+    for (const GivenAddresses& source : given) {
+        std::vector<Text> roots = usable_roots(source, refusals);
+        if (!roots.empty()) return roots;
+    }
+    return {Text(search_root)};
 }
 
 std::string from_variable(const char* name) {
@@ -118,18 +139,37 @@ std::string not_an_address(std::string_view value) {
     return problem && !problem->empty() ? refusal + ": " + *problem : refusal;
 }
 
+std::vector<std::string> split_roots(std::string_view value) {
+    std::vector<std::string> roots;
+    constexpr std::string_view blanks = " \t";
+    for (std::size_t start = value.find_first_not_of(blanks); start != std::string_view::npos;) {
+        const std::size_t end = std::min(value.find_first_of(blanks, start), value.size());
+        roots.emplace_back(value.substr(start, end - start));
+        start = value.find_first_not_of(blanks, end);
+    }
+    return roots;
+}
+
+std::string joined_roots(const std::vector<std::string>& roots) {
+    std::string value;
+    for (const std::string& root : roots) {
+        if (!value.empty()) value += ' ';
+        value += root;
+    }
+    return value;
+}
+
 GivenAddresses from_environment() {
     return {.origin = Origin::environment,
             .file = {},
-            .search_root = from_variable(search_root_variable),
+            .search_roots = split_roots(from_variable(search_root_variable)),
             .notice_page = from_variable(notice_page_variable)};
 }
 
 AddressesInUse choose_addresses(const std::vector<GivenAddresses>& given) {
     AddressesInUse in_use;
-    in_use.search_root =
-        Text(without_end_slashes(choose(given, search_root_kind, in_use.refusals).str()));
-    in_use.notice_page = choose(given, notice_page_kind, in_use.refusals);
+    in_use.search_roots = choose_search_roots(given, in_use.refusals);
+    in_use.notice_page = choose_notice_page(given, in_use.refusals);
     return in_use;
 }
 

@@ -38,17 +38,27 @@ struct GivenAddresses {
     Origin origin = Origin::command_line;
     // The settings file's path, for Origin::settings_file.
     std::string file;
-    std::string search_root;
+    // The search roots as written, in order: a search tries the next only
+    // when the one before fails as a site. Not yet checked by the rule.
+    std::vector<std::string> search_roots;
     std::string notice_page;
 };
 
 // The addresses in force, and one line (without line end) for each value
 // that was passed over, naming where it came from.
 struct AddressesInUse {
-    Text search_root;
+    // At least one, each a web address without slashes at its end.
+    std::vector<Text> search_roots;
     Text notice_page;
     std::vector<std::string> refusals;
 };
+
+// The addresses in one search-root value: the words between its blanks
+// (spaces and tabs), in order. The rule refuses a blank inside an address, so
+// blanks can part them.
+[[nodiscard]] std::vector<std::string> split_roots(std::string_view value);
+// The value that split_roots reads back as `roots`: one space between them.
+[[nodiscard]] std::string joined_roots(const std::vector<std::string>& roots);
 
 // "http://" or "https://" (in any letter case), a host, an optional port of
 // 1 to 65535, and no blank or control byte anywhere: an address the web
@@ -67,10 +77,12 @@ struct AddressesInUse {
 // CHENGLAN_SEARCH_ROOT and CHENGLAN_NOTICE_URL; unset and empty are the same.
 [[nodiscard]] GivenAddresses from_environment();
 
-// For each address, the first value in `given` (most important first) that
-// is a web address, else the fixed one. Every other value that was given
-// before the chosen one is refused. Slashes at the end of a search root are
-// dropped: the search appends "/s/" to it.
+// For the notice page, the first value in `given` (most important first)
+// that is a web address, else the fixed one; for the search roots, every web
+// address of the first place that gives one (a root written twice counts
+// once), else the fixed one. Every other value of those places and of the
+// places before them is refused, one line each. Slashes at the end of a
+// search root are dropped: the search appends "/s/" to it.
 [[nodiscard]] AddressesInUse choose_addresses(const std::vector<GivenAddresses>& given);
 
 }  // namespace addresses

@@ -33,7 +33,7 @@ std::function<void(Text)> resolving_magnet(WindowOperations& window, MagnetUse u
 
 Workflows make_workflows(WindowOperations& window, ProgramState& state, const Sites& sites,
                          std::shared_ptr<NoticeReading> notice_ahead) {
-    auto result_search = std::make_shared<ResultSearch>(window, state, sites.search_root);
+    auto result_search = std::make_shared<ResultSearch>(window, state, sites.search_roots);
     return Workflows{
         .check_update =
             [&window, notice_address = sites.notice_page,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "search/workflows.h"
 #include "text/text.h"
@@ -14,7 +15,8 @@ struct ProgramState;
 
 // Where the workflows go.
 struct Sites {
-    Text search_root;
+    // Tried in order: at least one.
+    std::vector<Text> search_roots;
     Text notice_page;
 };
 

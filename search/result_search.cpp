@@ -203,8 +203,8 @@ void Runs::show_page(const CommandHandle& handle, int page, int append,
     });
 }
 
-ResultSearch::ResultSearch(WindowOperations& window, ProgramState& state, Text root)
-    : runs_(std::make_shared<Runs>(window, state, std::move(root))),
+ResultSearch::ResultSearch(WindowOperations& window, ProgramState& state, std::vector<Text> roots)
+    : runs_(std::make_shared<Runs>(window, state, std::move(roots.front()))),
       commands_([runs = std::weak_ptr<Runs>(runs_)](CommandQueue::Load load) {
           if (const std::shared_ptr<Runs> alive = runs.lock()) alive->load_changed(load);
       }) {}

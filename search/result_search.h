@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "search/command_queue.h"
 #include "text/text.h"
@@ -23,7 +24,8 @@ struct ProgramState;
 // reads its page the status says so and the window is busy.
 class ResultSearch {
   public:
-    ResultSearch(WindowOperations& window, ProgramState& state, Text root);
+    // `roots`: at least one.
+    ResultSearch(WindowOperations& window, ProgramState& state, std::vector<Text> roots);
     // Calls off what is under way: nothing of it reaches the window after.
     ~ResultSearch();
     ResultSearch(const ResultSearch&) = delete;

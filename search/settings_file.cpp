@@ -123,7 +123,9 @@ class Reader {
             return;
         }
         const std::string_view value = unquoted(without_blanks(line.substr(equals + 1)));
-        if (value.empty()) {
+        // A quoted value of blanks alone names no search root either.
+        if (value.empty() ||
+            (key == addresses::search_root_key && addresses::split_roots(value).empty())) {
             refuse(key_text, number, "the value is empty");
             return;
         }
@@ -143,7 +145,7 @@ class Reader {
         Reading reading;
         reading.given.origin = addresses::Origin::settings_file;
         reading.given.file = path_;
-        reading.given.search_root = value_of(addresses::search_root_key);
+        reading.given.search_roots = addresses::split_roots(value_of(addresses::search_root_key));
         reading.given.notice_page = value_of(addresses::notice_page_key);
         if (const std::string update_check = value_of(update_check_key); !update_check.empty()) {
             reading.update_check = update_check == "on";

@@ -27,6 +27,7 @@
 // - A value that begins and ends with a double quote is the text between the
 //   two. Nothing else in a value means anything: ";", ",", "\", "#" and
 //   quotes stay as written. An empty value ("key=" or key="") is refused.
+// - A search-root value holds one or more addresses, parted by blanks.
 // Whatever cannot be used as written is refused with a line naming the file
 // and the key or line, never changed. A line or value is quoted as
 // shown_text::quoted does it: short, and with what is not printable escaped.

@@ -16,7 +16,8 @@ struct CommandLineCase {
     std::optional<int> exit_code;
     // The whole message; for --help, only a part of it.
     std::string message;
-    std::string search_root;
+    // The roots, one space between them.
+    std::string search_roots;
     std::string notice_page;
 };
 
@@ -35,6 +36,28 @@ TEST(CommandLine, RunsWithItsOptionsAndQtsOrAnswersAndEnds) {
          std::nullopt,
          "",
          "http://root",
+         ""},
+        {"several roots, in one value and in more options, in order",
+         {"--search-root", " http://a\thttps://b ", "-search-root=http://c", "--search-root",
+          "http://d"},
+         std::nullopt,
+         "",
+         "http://a https://b http://c http://d",
+         ""},
+        {"a bad root among several, named alone",
+         {"--search-root", "http://a", "--search-root", "http://b b.example"},
+         2,
+         "chenglan: option --search-root: \"b.example\" is not an http or https address: it "
+         "does not begin with http:// or https://; did you mean http://b.example?\nTry "
+         "'chenglan --help'.\n",
+         "",
+         ""},
+        {"a root of blanks alone",
+         {"--search-root", "  "},
+         2,
+         "chenglan: option --search-root: \"\" is not an http or https address: it is empty\nTry "
+         "'chenglan --help'.\n",
+         "",
          ""},
         {"version", {"--version"}, 0, "chenglan 1.5\n", "", ""},
         {"version, short", {"-v"}, 0, "chenglan 1.5\n", "", ""},
@@ -151,7 +174,7 @@ TEST(CommandLine, RunsWithItsOptionsAndQtsOrAnswersAndEnds) {
             EXPECT_EQ(command_line.message, test.message);
         }
         EXPECT_EQ(command_line.addresses.origin, addresses::Origin::command_line);
-        EXPECT_EQ(command_line.addresses.search_root, test.search_root);
+        EXPECT_EQ(addresses::joined_roots(command_line.addresses.search_roots), test.search_roots);
         EXPECT_EQ(command_line.addresses.notice_page, test.notice_page);
     }
 }

@@ -69,7 +69,7 @@ TEST_F(SettingsFilesTest, KeysOutsideAnySectionAreReadAsWrittenAndTheFileIsLeftA
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(given.origin, addresses::Origin::settings_file);
     EXPECT_EQ(given.file, path.toStdString());
-    EXPECT_EQ(given.search_root, "http://mirror.example:8080/a,b;c");
+    EXPECT_EQ(given.search_roots, std::vector<std::string>{"http://mirror.example:8080/a,b;c"});
     EXPECT_EQ(given.notice_page, "https://mirror.example/notice.html");
 
     QFile file(path);
@@ -83,7 +83,7 @@ TEST_F(SettingsFilesTest, AMissingFileGivesNothingAndIsNotMade) {
     const addresses::GivenAddresses& given = reading.given;
     EXPECT_FALSE(reading.update_check.has_value());
     EXPECT_TRUE(problems.empty());
-    EXPECT_TRUE(given.search_root.empty());
+    EXPECT_TRUE(given.search_roots.empty());
     EXPECT_TRUE(given.notice_page.empty());
     EXPECT_FALSE(QFileInfo::exists(user_folder()));
 }
@@ -114,7 +114,7 @@ TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsReportedWithTheReasonAndGivesNo
         const settings_file::Reading reading = read_settings_file(c.read, problems);
         EXPECT_EQ(problems, std::vector<std::string>{"chenglan: " + c.read.toStdString() +
                                                      " cannot be read: " + c.reason});
-        EXPECT_TRUE(reading.given.search_root.empty());
+        EXPECT_TRUE(reading.given.search_roots.empty());
         EXPECT_TRUE(reading.given.notice_page.empty());
     }
 }
@@ -132,7 +132,7 @@ TEST_F(SettingsFilesTest, BadValuesAreReportedByFileAndKeyAndTheNextSourceApplie
     const addresses::AddressesInUse in_use = settings_in_force({}, std::nullopt).addresses;
     const std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(in_use.search_root, Text("http://system1"));
+    EXPECT_EQ(in_use.search_roots, std::vector<Text>{Text("http://system1")});
     EXPECT_EQ(in_use.notice_page, Text("http://user/n"));
     // The files' own lines come as each file is read, before the choice.
     EXPECT_EQ(errors,
@@ -151,11 +151,11 @@ TEST_F(SettingsFilesTest, TheCommandLineComesBeforeEveryFile) {
     const addresses::AddressesInUse in_use =
         settings_in_force({.origin = addresses::Origin::command_line,
                            .file = {},
-                           .search_root = "http://option",
+                           .search_roots = {"http://option"},
                            .notice_page = {}},
                           std::nullopt)
             .addresses;
-    EXPECT_EQ(in_use.search_root, Text("http://option"));
+    EXPECT_EQ(in_use.search_roots, std::vector<Text>{Text("http://option")});
 }
 
 struct UpdateCheckCase {

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         run_program(argc, argv, {}, [&site, mode](WindowOperations& window, ProgramState& state) {
             Workflows workflows = make_workflows(
                 window, state,
-                {.search_root = Text(site.url("")), .notice_page = Text(site.url("/notice"))});
+                {.search_roots = {Text(site.url(""))}, .notice_page = Text(site.url("/notice"))});
             QObject::connect(qApp, &QCoreApplication::aboutToQuit,
                              [] { loop_ended_at = Clock::now(); });
             workflows.check_update = [&window, mode](const std::function<void()>& done) {

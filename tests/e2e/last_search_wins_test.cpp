@@ -33,10 +33,10 @@ TEST_P(LastSearchWins, TheLaterClickCallsTheEarlierOffWhicheverPageIsReadFirst) 
     RecordingWindow operations;
     operations.hold_background();
     ProgramState state;
-    EventHandlers handlers(
-        window, operations, state,
-        make_workflows(operations, state,
-                       {.search_root = Text(site.url("")), .notice_page = Text(site.url("/n"))}));
+    EventHandlers handlers(window, operations, state,
+                           make_workflows(operations, state,
+                                          {.search_roots = {Text(site.url(""))},
+                                           .notice_page = Text(site.url("/n"))}));
     window.show_centred();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 

@@ -55,10 +55,12 @@ ProgramFixture::~ProgramFixture() {
 
 void ProgramFixture::start_program(const std::string& notice_address, bool read_ahead,
                                    bool update_check) {
-    const std::string root = search_root_.empty() ? site.url("") : search_root_;
+    std::vector<Text> roots;
+    for (const std::string& root : search_roots_) roots.emplace_back(root);
+    if (roots.empty()) roots.emplace_back(site.url(""));
     const Text address(notice_address);
     Workflows workflows =
-        make_workflows(operations, state, {.search_root = Text(root), .notice_page = address},
+        make_workflows(operations, state, {.search_roots = roots, .notice_page = address},
                        read_ahead ? read_notice_ahead(address) : nullptr);
     if (!update_check) workflows.check_update = nullptr;
     handlers = std::make_unique<EventHandlers>(window, operations, state, std::move(workflows));

@@ -80,9 +80,10 @@ class ProgramFixture : public testing::Test {
     // From now on magnet links go to the desktop's xdg-open, as in the
     // program, instead of being recorded.
     void hand_magnets_to_the_desktop() { desktop_magnets_ = true; }
-    // The search root that start_program gives the search in place of the
-    // site's own address.
-    void use_search_root(std::string root) { search_root_ = std::move(root); }
+    // The search roots that start_program gives the search, in order, in
+    // place of the site's own address.
+    void use_search_roots(std::vector<std::string> roots) { search_roots_ = std::move(roots); }
+    void use_search_root(std::string root) { use_search_roots({std::move(root)}); }
 
     // What the site answers for one request target in place of its demo page.
     void script(const std::string& target, test_site::Reply reply);
@@ -119,7 +120,7 @@ class ProgramFixture : public testing::Test {
     mutable std::mutex site_mutex_;
     std::map<std::string, test_site::Reply> scripted_;
     std::string notice_version_ = "1.5";
-    std::string search_root_;
+    std::vector<std::string> search_roots_;
 
     // The window's thread writes the hand-offs; the test reads them.
     mutable std::mutex hand_off_mutex_;

@@ -65,7 +65,8 @@ TEST_P(SwitchRunTest, TheSwitchDecidesTheNoticeReadingAndTheSearchWorksEitherWay
     write("system", c.system_file);
     const SettingsInForce in_force = settings_in_force({}, c.option);
     ASSERT_EQ(in_force.update_check, c.notice_read);
-    use_search_root(in_force.addresses.search_root.str());
+    ASSERT_EQ(in_force.addresses.search_roots.size(), 1U);
+    use_search_root(in_force.addresses.search_roots.front().str());
     start_program(in_force.addresses.notice_page.str(), false, in_force.update_check);
     EXPECT_EQ(targets(), c.notice_read ? std::vector<std::string>{"/notice.html"}
                                        : std::vector<std::string>{});

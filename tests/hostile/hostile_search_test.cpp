@@ -62,7 +62,7 @@ TEST(HostileSearch, ListsOnlyWholePagesAndOpensNothing) {
         window.list_set_cell(0, 1, old_row.address);
         ProgramState state;
         state.current_page = 5;
-        ResultSearch search(window, state, Text(server.url("")));
+        ResultSearch search(window, state, {Text(server.url(""))});
         const auto limit = c.runs * hostile::fetch_limit + hostile::slack;
         hostile::run_bounded(
             "search", c.name, limit,

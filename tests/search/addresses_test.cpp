@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,19 +108,26 @@ TEST(Addresses, ALongValueGetsNoSuggestion) {
                   " is not an http or https address: it does not begin with http:// or https://");
 }
 
-// One place's values, search root and notice page.
-GivenAddresses given(Origin origin, std::string search_root, std::string notice_page,
+// One place's values: search roots as one value, and notice page.
+GivenAddresses given(Origin origin, std::string_view search_roots, std::string notice_page,
                      std::string file = {}) {
     return {.origin = origin,
             .file = std::move(file),
-            .search_root = std::move(search_root),
+            .search_roots = addresses::split_roots(search_roots),
             .notice_page = std::move(notice_page)};
+}
+
+std::string joined(const std::vector<Text>& roots) {
+    std::vector<std::string> words;
+    for (const Text& root : roots) words.push_back(root.str());
+    return addresses::joined_roots(words);
 }
 
 struct ChoiceCase {
     const char* name;
     std::vector<GivenAddresses> given;
-    const char* search_root;
+    // One space between the roots.
+    const char* search_roots;
     const char* notice_page;
     std::vector<std::string> refusals;
 };
@@ -187,24 +195,46 @@ TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
          "http://mirror:8080",
          "http://mirror:8080/",
          {}},
+        {"several roots of one place, in order, each once",
+         {given(Origin::environment, "http://b https://a/ http://b/", ""),
+          given(Origin::settings_file, "http://user", "", user)},
+         "http://b https://a",
+         addresses::notice_page,
+         {}},
+        {"a bad root among good ones is refused alone",
+         {given(Origin::command_line, "", ""),
+          given(Origin::settings_file, "http://one two.example https://three", "", user)},
+         "http://one https://three",
+         addresses::notice_page,
+         {"chenglan: ignored search-root in /home/u/.config/chenglan/chenglan.conf: "
+          "\"two.example\" is not an http or https address: it does not begin with http:// or "
+          "https://; did you mean http://two.example?"}},
+        {"a place whose roots are all bad gives way to the next",
+         {given(Origin::environment, "ftp://a ftp://b", ""),
+          given(Origin::settings_file, "http://system http://mirror", "", system)},
+         "http://system http://mirror",
+         addresses::notice_page,
+         {R"(chenglan: ignored CHENGLAN_SEARCH_ROOT: "ftp://a" is not an http or https address)",
+          R"(chenglan: ignored CHENGLAN_SEARCH_ROOT: "ftp://b" is not an http or https address)"}},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
         const addresses::AddressesInUse in_use = addresses::choose_addresses(c.given);
-        EXPECT_EQ(in_use.search_root, Text(c.search_root));
+        EXPECT_EQ(joined(in_use.search_roots), c.search_roots);
         EXPECT_EQ(in_use.notice_page, Text(c.notice_page));
         EXPECT_EQ(in_use.refusals, c.refusals);
     }
 }
 
 TEST(Addresses, TheEnvironmentGivesItsTwoVariablesAndEmptyIsUnset) {
-    ::setenv("CHENGLAN_SEARCH_ROOT", "http://variable", 1);
+    ::setenv("CHENGLAN_SEARCH_ROOT", "\thttp://variable  http://mirror ", 1);
     ::setenv("CHENGLAN_NOTICE_URL", "", 1);
     const GivenAddresses environment = addresses::from_environment();
     ::unsetenv("CHENGLAN_SEARCH_ROOT");
     ::unsetenv("CHENGLAN_NOTICE_URL");
     EXPECT_EQ(environment.origin, Origin::environment);
-    EXPECT_EQ(environment.search_root, "http://variable");
+    EXPECT_EQ(environment.search_roots,
+              (std::vector<std::string>{"http://variable", "http://mirror"}));
     EXPECT_EQ(environment.notice_page, "");
 }
 

@@ -42,7 +42,8 @@ class ResultSearchTest : public ::testing::Test {
     void serve(test_site::Handler handler) {
         site_ = std::make_unique<test_site::TestSite>(std::move(handler));
         site_->start();
-        search_ = std::make_unique<ResultSearch>(window_, state_, Text(site_->url("")));
+        search_ = std::make_unique<ResultSearch>(window_, state_,
+                                                 std::vector<Text>{Text(site_->url(""))});
     }
     // A search click and a paging command, each run to its end as the
     // window's loop would.
@@ -198,7 +199,7 @@ CommandRun run_command(const Command& command, const test_site::Reply& reply) {
     window.list_set_cell(0, 1, "/old");
     ProgramState state;
     state.current_page = 3;
-    ResultSearch search(window, state, Text(site.url("")));
+    ResultSearch search(window, state, {Text(site.url(""))});
     if (command.append == -1) {
         search.search({});
     } else {
@@ -413,7 +414,7 @@ TEST(ResultSearchFailure, ARunThatThrowsEndsAndLetsTheNextCommandRun) {
     site.start();
     FailingOnce window;
     ProgramState state;
-    ResultSearch search(window, state, Text(site.url("")));
+    ResultSearch search(window, state, {Text(site.url(""))});
     search.search("a");
     search.page(0, "a");
     window.run_posted();

@@ -135,16 +135,34 @@ TEST(SettingsFile, ValuesAreReadExactlyAsWrittenOrRefusedByName) {
          {std::string("chenglan: ignored line 1 in ") + path + ": \"" + std::string(80, 'x') +
           "\"… is not key=value"}},
         {"empty file", "", "", "", {}},
+        {"a search root of blanks alone is empty",
+         "search-root=\" \t \"\n",
+         "",
+         "",
+         {std::string("chenglan: ignored search-root in ") + path +
+          ", line 1: the value is empty"}},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
         const settings_file::Reading reading = settings_file::read(path, c.contents);
         EXPECT_EQ(reading.given.origin, addresses::Origin::settings_file);
         EXPECT_EQ(reading.given.file, path);
-        EXPECT_EQ(reading.given.search_root, c.search_root);
+        // The words of a search-root value, one space between them.
+        EXPECT_EQ(addresses::joined_roots(reading.given.search_roots), c.search_root);
         EXPECT_EQ(reading.given.notice_page, c.notice_page);
         EXPECT_EQ(reading.refusals, c.refusals);
     }
+}
+
+// Several roots in one value, parted by any run of spaces and tabs; they
+// reach the address rule one by one, in the order written.
+TEST(SettingsFile, ASearchRootValueHoldsTheRootsBetweenItsBlanks) {
+    const settings_file::Reading reading = settings_file::read(
+        path, "search-root = http://one  https://two:8443/x\thttp://one \"http://q\"\n");
+    EXPECT_EQ(reading.given.search_roots,
+              (std::vector<std::string>{"http://one", "https://two:8443/x", "http://one",
+                                        "\"http://q\""}));
+    EXPECT_TRUE(reading.refusals.empty());
 }
 
 struct UpdateCheckCase {

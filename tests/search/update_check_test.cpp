@@ -170,9 +170,9 @@ TEST(UpdateCheck, OnlyTheFirstCheckTakesTheReadingBegunAhead) {
     const Text address(site.url("/notice"));
     RecordingWindow window;
     ProgramState state;
-    const Workflows workflows =
-        make_workflows(window, state, {.search_root = Text(site.url("")), .notice_page = address},
-                       read_notice_ahead(address));
+    const Workflows workflows = make_workflows(
+        window, state, {.search_roots = {Text(site.url(""))}, .notice_page = address},
+        read_notice_ahead(address));
     const auto check = [&] {
         bool done = false;
         workflows.check_update([&done] { done = true; });

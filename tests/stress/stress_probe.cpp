@@ -513,7 +513,7 @@ int main(int argc, char** argv) {
             // turn of the loop finds it.
             QTimer::singleShot(0, [&driver] { driver->start(); });
             return make_workflows(*operations, state,
-                                  {.search_root = Text(site.root()),
+                                  {.search_roots = {Text(site.root())},
                                    .notice_page = Text(site.root() + "/notice.html")});
         });
 }

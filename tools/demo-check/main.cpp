@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     EventHandlers handlers(
         window, operations, state,
         make_workflows(operations, state,
-                       {.search_root = in_use.search_root, .notice_page = in_use.notice_page}));
+                       {.search_roots = in_use.search_roots, .notice_page = in_use.notice_page}));
     bool checked = false;
     handlers.window_created([&] {
         window.show_centred();
