@@ -5,6 +5,7 @@
 
 #include "regex/regex_object.h"
 #include "search/texts.h"
+#include "text/html_text.h"
 #include "text/percent.h"
 #include "text/text_ops.h"
 
@@ -21,7 +22,7 @@ std::vector<ResultRow> read_result_rows(const Text& decoded_page) {
     std::vector<ResultRow> rows;
     rows.reserve(static_cast<std::size_t>(count));
     for (int match = 1; match <= count; ++match) {
-        rows.push_back({.title = regex.submatch_text(match, 2),
+        rows.push_back({.title = html_as_shown(regex.submatch_text(match, 2)),
                         .detail_address = regex.submatch_text(match, 1)});
     }
     return rows;

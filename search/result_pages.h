@@ -16,5 +16,6 @@ struct ResultRow {
 // byte of the keyword's UTF-8 form percent-encoded, "/", the page, "/".
 [[nodiscard]] Text result_page_address(const Text& root, const Text& keyword, int page);
 
-// The results on a percent-decoded GBK result page, in page order.
+// The results on a percent-decoded GBK result page, in page order, each
+// title as a browser shows it (html_text.h).
 [[nodiscard]] std::vector<ResultRow> read_result_rows(const Text& decoded_page);
