@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "search/fetch_failure.h"
+#include "search/page_text.h"
 #include "search/texts.h"
 #include "search/window_operations.h"
 #include "text/between.h"
-#include "text/percent.h"
+#include "text/html_references.h"
 #include "text/text_ops.h"
 #include "web/http_request.h"
 
@@ -65,9 +66,11 @@ void resolve_magnet(WindowOperations& window, const Text& link, MagnetUse use) {
         window.show_status(*failure);
         return;
     }
-    const Text page = url_decode(fetched.body, true);
+    const Text page = searched_page_text(link, fetched);
     window.show_status(texts.resolving_three_dots);
-    const Text magnet = text_between(page, texts.magnet_start, texts.magnet_end);
+    // The link stands in an href, where "&" is written "&amp;".
+    const Text magnet = decode_character_references(
+        text_between(page, texts.magnet_start, texts.magnet_end), ReferencePlace::attribute);
     window.show_status(texts.resolving_one_dot);
     if (!is_magnet_link(magnet)) {
         window.show_status(texts.magnet_not_found);

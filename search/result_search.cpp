@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "search/fetch_failure.h"
+#include "search/page_text.h"
 #include "search/program_state.h"
 #include "search/result_pages.h"
 #include "search/texts.h"
 #include "search/window_operations.h"
-#include "text/percent.h"
 #include "web/http_request.h"
 
 namespace {
@@ -31,7 +31,7 @@ PageRows read_page_rows(const Text& address, const KeepGoing& keep_going) {
     const Page page = fetch_page(address, keep_going);
     if (auto failure = failure_status(page)) return {.failure = std::move(failure), .rows = {}};
     // An empty page that was answered is a page without results.
-    return {.failure = std::nullopt, .rows = read_result_rows(url_decode(page.body, true))};
+    return {.failure = std::nullopt, .rows = read_result_rows(searched_page_text(address, page))};
 }
 
 // The status for a page that could not be used; empty for one that can.

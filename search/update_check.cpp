@@ -14,10 +14,10 @@
 
 #include "search/addresses.h"
 #include "search/fetch_failure.h"
+#include "search/page_text.h"
 #include "search/texts.h"
 #include "search/window_operations.h"
 #include "text/between.h"
-#include "text/codepage.h"
 #include "web/fetch_bytes.h"
 #include "web/transfer_report.h"
 
@@ -112,9 +112,10 @@ namespace {
 // The notice's text between two of its markers; empty when the notice was not
 // read whole, since part of a page may hold anything up to where it was cut,
 // or when the server answered with an error page in its place.
-Text between_markers(const BytesPage& notice, const Text& start, const Text& end) {
+Text between_markers(const Text& address, const BytesPage& notice, const Text& start,
+                     const Text& end) {
     if (failure_status(notice)) return {};
-    return text_between(utf8_bytes_to_gbk(notice.body), start, end);
+    return text_between(notice_page_text(address, notice), start, end);
 }
 
 using NoticeTaker = std::function<void(const BytesPage& notice)>;
@@ -194,10 +195,10 @@ void first_reading(WindowOperations& window, const Text& notice_address,
 // The second half of the check, once the new version has been announced:
 // the download address comes from a second reading of the page, as the row
 // shows it. A second reading that fails leaves the row as it is.
-void show_download_address(WindowOperations& window, const BytesPage& again) {
+void show_download_address(WindowOperations& window, const Text& address, const BytesPage& again) {
     if (failure_status(again)) return;
     const WorkflowTexts& texts = workflow_texts();
-    const Text download = between_markers(again, texts.version_end, texts.address_end);
+    const Text download = between_markers(address, again, texts.version_end, texts.address_end);
     window.set_text(Control::编辑框2, download);
     const Text shown = window.get_text(Control::编辑框2);
     if (addresses::is_web_address(shown.view())) window.shell_open(shown);
@@ -233,8 +234,8 @@ void check_update(WindowOperations& window, const Text& notice_address, std::fun
                       [&window, notice_address, done](const BytesPage& notice) {
                           ending_check(done, [&] {
                               const WorkflowTexts& texts = workflow_texts();
-                              const Text version =
-                                  between_markers(notice, texts.version_start, texts.version_end);
+                              const Text version = between_markers(
+                                  notice_address, notice, texts.version_start, texts.version_end);
                               // No version at all means the notice could not be read, not
                               // that a new version exists.
                               if (version.empty() || version == texts.own_version) {
@@ -245,9 +246,10 @@ void check_update(WindowOperations& window, const Text& notice_address, std::fun
                               window.set_visible(Control::编辑框2, true);
                               window.set_visible(Control::标签1, true);
                               read_notice(window, notice_address,
-                                          [&window, done](const BytesPage& again) {
+                                          [&window, notice_address, done](const BytesPage& again) {
                                               ending_check(done, [&] {
-                                                  show_download_address(window, again);
+                                                  show_download_address(window, notice_address,
+                                                                        again);
                                                   done();
                                               });
                                           });

@@ -463,6 +463,11 @@ CURLcode run_prepared(CURL* easy, Exchange& exchange) {
     long status = 0;
     if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
         exchange.result->status = status;
+    const char* content_type = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &content_type) == CURLE_OK &&
+        content_type != nullptr) {
+        exchange.result->content_type = content_type;
+    }
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &exchange.redirects));
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &exchange.os_errno));
     return error;

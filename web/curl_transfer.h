@@ -68,6 +68,9 @@ struct TransferResult {
     // each with its line end, without the empty line after them; empty when
     // no response came.
     std::string raw_headers;
+    // The value of the final response's Content-Type header, as received;
+    // empty when it had none. The body's charset may be named there.
+    std::string content_type;
     // The body limit stopped the transfer.
     bool truncated = false;
     // What the transfer amounts to, from all of the above.

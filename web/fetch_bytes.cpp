@@ -24,7 +24,7 @@ BytesPage fetch_bytes_page(const Text& url, const KeepGoing& keep_going) {
     const UrlParts address = split_url(written);
     if (address.malformed()) {
         TransferResult refused = refuse_malformed_address(written, address);
-        return {std::move(refused.body), refused.outcome};
+        return {.body = std::move(refused.body), .outcome = refused.outcome};
     }
 
     const auto settings = web_settings();
@@ -44,5 +44,8 @@ BytesPage fetch_bytes_page(const Text& url, const KeepGoing& keep_going) {
     request.password = address.password.str();
     request.keep_going = keep_going;
     TransferResult result = perform_transfer(easy.get(), request, *settings);
-    return {std::move(result.body), result.outcome, result.status};
+    return {.body = std::move(result.body),
+            .outcome = result.outcome,
+            .status = result.status,
+            .content_type = Text(result.content_type)};
 }

@@ -24,6 +24,8 @@ struct BytesPage {
     FetchOutcome outcome = FetchOutcome::nothing_read;
     // The last response's HTTP status; 0 when none came.
     long status = 0;
+    // The last response's Content-Type value; empty when it had none.
+    Text content_type{};
 };
 
 // `keep_going` can call the fetch off while it runs (keep_going.h).

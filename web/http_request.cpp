@@ -183,7 +183,10 @@ Bytes http_request(const Text& url, int method, const Text& post_text, Text* coo
 Page fetch_page(const Text& url, const KeepGoing& keep_going) {
     TransferResult result =
         run_request({.url = url, .body_up_to_nul = true, .keep_going = keep_going});
-    return {Text::from_nul_free(std::move(result.body.storage())), result.outcome, result.status};
+    return {.body = Text::from_nul_free(std::move(result.body.storage())),
+            .outcome = result.outcome,
+            .status = result.status,
+            .content_type = Text(result.content_type)};
 }
 
 Text header_value(const Text& text) {

@@ -41,6 +41,8 @@ struct Page {
     FetchOutcome outcome = FetchOutcome::nothing_read;
     // The last response's HTTP status; 0 when none came.
     long status = 0;
+    // The last response's Content-Type value; empty when it had none.
+    Text content_type{};
 };
 
 // A GET with every default: the body up to its first zero byte, with the

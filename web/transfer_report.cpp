@@ -59,3 +59,13 @@ std::string past_limit_report(std::string_view address, std::chrono::millisecond
 void report_past_limit(std::string_view address, std::chrono::milliseconds limit) {
     if (transfer_reports_on()) write_line(past_limit_report(address, limit));
 }
+
+std::string unknown_charset_report(std::string_view address, std::string_view label) {
+    return report_start(address, unknown_charset_word,
+                        "\"" + std::string(label) + "\", read as UTF-8") +
+           "\n";
+}
+
+void report_unknown_charset(std::string_view address, std::string_view label) {
+    if (transfer_reports_on()) write_line(unknown_charset_report(address, label));
+}

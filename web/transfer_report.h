@@ -47,3 +47,14 @@ void report_transfer(std::string_view address, std::string_view how, std::string
 
 // Writes past_limit_report's line when the lines are asked for. Any thread.
 void report_past_limit(std::string_view address, std::chrono::milliseconds limit);
+
+// How the line names a page whose charset label names no charset known here.
+inline constexpr std::string_view unknown_charset_word = "unknown charset";
+
+// The line for the page of `address` that named its charset `label`, which
+// is unknown here, so that the page is read as UTF-8.
+[[nodiscard]] std::string unknown_charset_report(std::string_view address, std::string_view label);
+
+// Writes unknown_charset_report's line when the lines are asked for. Any
+// thread.
+void report_unknown_charset(std::string_view address, std::string_view label);

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
 #include <QTest>
 
 #include "app/result_view.h"
@@ -41,13 +40,7 @@ TEST_F(MagnetTest, TheRowMenuCopiesTheMagnetLinkInsteadOfHandingItOver) {
     site.clear_requests();
     QApplication::clipboard()->setText(QStringLiteral("before"));
 
-    ResultView& list = window.result_list();
-    list.setFocus();
-    list.setCurrentIndex(list.model()->index(4, 0));
-    QTest::keyClick(&list, Qt::Key_Menu);
-    auto* menu = window.findChild<QMenu*>(QStringLiteral("row_menu"));
-    ASSERT_NE(menu, nullptr);
-    QTest::keyClick(menu, Qt::Key_C);
+    ASSERT_TRUE(choose_from_row_menu(4, Qt::Key_C));
     ASSERT_TRUE(wait_for_status(ui("解析完毕，已复制磁力链接")));
 
     EXPECT_EQ(targets(), std::vector<std::string>{"/d/1-5.html"});

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QThread>
 #include <system_error>
@@ -116,6 +117,17 @@ void ProgramFixture::double_click_at(QPoint where) const {
 void ProgramFixture::double_click_row(int row) const {
     const ResultView& list = window.result_list();
     double_click_at(list.visualRect(list.model()->index(row, 1)).center());
+}
+
+bool ProgramFixture::choose_from_row_menu(int row, Qt::Key key) {
+    ResultView& list = window.result_list();
+    list.setFocus();
+    list.setCurrentIndex(list.model()->index(row, 0));
+    QTest::keyClick(&list, Qt::Key_Menu);
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("row_menu"));
+    if (menu == nullptr) return false;
+    QTest::keyClick(menu, key);
+    return true;
 }
 
 bool ProgramFixture::search_and_wait() {

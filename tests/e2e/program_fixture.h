@@ -104,6 +104,9 @@ class ProgramFixture : public testing::Test {
     // The first click selects the row, the second press is the double-click.
     void double_click_at(QPoint where) const;
     void double_click_row(int row) const;
+    // Opens the row menu of `row` with the Menu key and chooses the entry
+    // of `key`; false when no menu opened.
+    [[nodiscard]] bool choose_from_row_menu(int row, Qt::Key key);
     // Clicks "搜  索" and waits until its worker has listed its rows.
     [[nodiscard]] bool search_and_wait();
 

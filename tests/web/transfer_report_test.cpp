@@ -136,13 +136,15 @@ TEST(TransferReport, ALineStaysOneLineWhateverTheAddressAndTheReasonHold) {
               "chenglan: http://a.example/x%0D%0Ay: broken off: reset%0Aby peer (1 byte read)\n");
     EXPECT_EQ(past_limit_report("http://n.example/\n", std::chrono::milliseconds(2500)),
               "chenglan: http://n.example/%0A: past its limit: no whole answer within 2500 ms\n");
+    EXPECT_EQ(unknown_charset_report("http://c.example/", "x\r\nlabel"),
+              "chenglan: http://c.example/: unknown charset: \"x%0D%0Alabel\", read as UTF-8\n");
 }
 
 // The manual pages' CHENGLAN_DEBUG paragraph is where a person looks the
 // words up: each word a line can hold stands there, in both languages.
 TEST(TransferReport, EveryWordALineCanHoldIsListedInTheManualPages) {
     using enum FetchOutcome;
-    std::vector<std::string_view> words = {http_error_word, past_limit_word};
+    std::vector<std::string_view> words = {http_error_word, past_limit_word, unknown_charset_word};
     for (FetchOutcome outcome :
          {nothing_read, name_not_resolved, refused, broken_off, called_off}) {
         words.push_back(outcome_name(outcome));

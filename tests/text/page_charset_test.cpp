@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "text/page_charset.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(FindPageCharset, FindsItWhereBrowsersLook) {
+    struct Case {
+        const char* name;
+        std::string content_type;
+        std::string body;
+        std::string charset;
+        std::string unknown_label;
+    };
+    const std::string gbk_meta = "<html><head><meta charset=\"gbk\"></head>";
+    const std::vector<Case> cases = {
+        {"nothing named", "text/html", "<html><body>x</body></html>", "UTF-8", ""},
+        {"no header at all", "", "", "UTF-8", ""},
+        {"header", "text/html; charset=gbk", "", "windows-936-2000", ""},
+        {"header, quoted, any case", "text/html;CHARSET=\"GB18030\"", "", "gb18030", ""},
+        {"header with more parameters", "text/html; q=1; charset=big5 ;x=y", "", "windows-950-2000",
+         ""},
+        {"header before meta", "text/html; charset=utf-8", gbk_meta, "UTF-8", ""},
+        {"header before byte-order mark", "text/html; charset=gbk", "\xEF\xBB\xBF<p>",
+         "windows-936-2000", ""},
+        {"byte-order mark before meta", "text/html", "\xEF\xBB\xBF" + gbk_meta, "UTF-8", ""},
+        {"UTF-16 byte-order mark", "", "\xFF\xFE<\0", "UTF-16LE", ""},
+        {"meta charset", "text/html", gbk_meta, "windows-936-2000", ""},
+        {"meta charset unquoted", "", "<META CHARSET=GB2312>", "windows-936-2000", ""},
+        {"meta http-equiv", "",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">",
+         "windows-936-2000", ""},
+        {"meta content without http-equiv", "", "<meta content=\"text/html; charset=gbk\">",
+         "UTF-8", ""},
+        {"meta after attributes of its own", "", "<meta name=x charset='big5' />",
+         "windows-950-2000", ""},
+        {"meta naming UTF-16 means UTF-8", "", "<meta charset=utf-16le>", "UTF-8", ""},
+        {"Latin-1 read as windows-1252", "text/html; charset=ISO-8859-1", "", "windows-1252", ""},
+        {"meta in a comment", "", "<!-- <meta charset=gbk> --><p>", "UTF-8", ""},
+        {"meta in another tag's attribute", "", "<a title='<meta charset=gbk>'>", "UTF-8", ""},
+        {"meta past the first 1024 bytes", "", std::string(1024, ' ') + "<meta charset=gbk>",
+         "UTF-8", ""},
+        {"unknown header label passed over", "text/html; charset=no-such", gbk_meta,
+         "windows-936-2000", "no-such"},
+        {"unknown labels only", "", "<meta charset=\"x-nothing\">", "UTF-8", "x-nothing"},
+        {"empty label", "text/html; charset=", "", "UTF-8", ""},
+    };
+    for (const Case& c : cases) {
+        const PageCharset found = find_page_charset(c.content_type, c.body);
+        EXPECT_EQ(found.name, c.charset) << c.name;
+        EXPECT_EQ(found.unknown_label, c.unknown_label) << c.name;
+    }
+}
+
+TEST(PageAsUtf8, ReadsThePageInItsCharset) {
+    const auto read = [](std::string_view content_type, std::string_view body) {
+        return page_as_utf8(body, find_page_charset(content_type, body));
+    };
+    // "功夫" in GBK, in GB18030, in Big5 and in UTF-16 with its mark.
+    EXPECT_EQ(read("text/html; charset=gbk", "\xB9\xA6\xB7\xF2"), "功夫");
+    EXPECT_EQ(read("text/html; charset=gb18030", "\xB9\xA6\xB7\xF2"), "功夫");
+    EXPECT_EQ(read("text/html; charset=big5", "\xA5\\\xA4\xD2"), "功夫");
+    EXPECT_EQ(read("", std::string_view("\xFF\xFE\x9F\x52\x2B\x59", 6)), "功夫");
+    EXPECT_EQ(read("text/html; charset=windows-1252", "caf\xE9 \x80"), "café €");
+    // What the charset cannot read becomes U+FFFD, and the rest is read on.
+    EXPECT_EQ(read("text/html; charset=gbk", "a\x81 b\xB9"), "a\xEF\xBF\xBD b\xEF\xBF\xBD");
+    // A page in UTF-8 is used as it stands: no copy, no change.
+    EXPECT_EQ(read("text/html; charset=utf-8", "\xEF\xBB\xBF\xE5\x8A\x9F\xFF"), std::nullopt);
+    EXPECT_EQ(read("", "plain"), std::nullopt);
+}
+
+}  // namespace

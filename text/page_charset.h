@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The charset a page is written in, found the way browsers find it, and the
+// page's bytes read in it.
+
+struct PageCharset {
+    // ICU's name for the charset the page is read in; "UTF-8" when nothing
+    // named one that ICU knows.
+    std::string name = "UTF-8";
+    // A label met on the way that names no charset ICU knows, as written;
+    // empty when there was none. Such a label is passed over, as browsers
+    // pass it over.
+    std::string unknown_label;
+};
+
+// In this order: the "charset" parameter of `content_type` (the value of the
+// response's Content-Type header); a byte-order mark at the start of `body`;
+// a <meta charset> or <meta http-equiv="Content-Type" content="...charset=">
+// within the first 1024 bytes of `body`; else UTF-8. The first label ICU
+// knows wins. Labels are read as HTML reads them where it differs from ICU:
+// "gb2312" and its kin are GBK, "iso-8859-1" and "us-ascii" are
+// windows-1252, and a <meta> that names UTF-16 means UTF-8 (a page whose
+// <meta> could be read byte by byte is no UTF-16).
+[[nodiscard]] PageCharset find_page_charset(std::string_view content_type, std::string_view body);
+
+// Whether `charset` is UTF-8, which the page's bytes are taken in as they
+// stand.
+[[nodiscard]] bool is_utf8(const PageCharset& charset);
+
+// `body` read in `charset` and written as UTF-8, a byte-order mark left out;
+// what cannot be read becomes U+FFFD. Nothing (no copy) for a page in UTF-8,
+// whose bytes are used as they stand. Safe to call from any number of
+// threads at once.
+[[nodiscard]] std::optional<std::string> page_as_utf8(std::string_view body,
+                                                      const PageCharset& charset);
