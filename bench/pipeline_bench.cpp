@@ -4,7 +4,10 @@
 // How fast a fetched result page turns into result rows: percent-decoding
 // with the UTF-8 to GBK conversion, the result pattern over the decoded page,
 // and both together, against a plain copy of the same bytes; for pages of
-// 100 KB, 1 MB and 10 MB.
+// 100 KB, 1 MB and 10 MB. Then a page of 20,000 rows read into rows as the
+// search reads it, with the rules for pages as browsers read them (the
+// charset the page names, titles as a browser shows them) and without them,
+// in the same run.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -15,7 +18,10 @@
 #include <vector>
 
 #include "regex/regex_object.h"
+#include "search/page_text.h"
+#include "search/result_pages.h"
 #include "search/texts.h"
+#include "synthetic_result_page.h"
 #include "text/percent.h"
 
 namespace {
@@ -152,6 +158,83 @@ void whole_pipeline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
 }
 BENCHMARK(whole_pipeline)->Apply(page_sizes);
+
+// A page of 20,000 results as fetched: plain titles (as the site of the
+// Parts writes them), or titles marked as sites in the wild write them.
+constexpr int large_page_rows = 20000;
+
+const ::Page& large_page(bool marked_titles) {
+    static const auto make = [](bool marked) {
+        std::string raw = synthetic_result_page(large_page_rows, 40);
+        if (marked) {
+            std::string marked_raw;
+            const std::string plain = "功夫2 高清";
+            for (std::size_t at = 0;;) {
+                const std::size_t found = raw.find(plain, at);
+                marked_raw += raw.substr(at, found - at);
+                if (found == std::string::npos) break;
+                marked_raw += "<b>功夫</b>2 &amp; &quot;高清&quot;";
+                at = found + plain.size();
+            }
+            raw = std::move(marked_raw);
+        }
+        ::Page page;
+        page.body = Text(std::move(raw));
+        page.outcome = FetchOutcome::answered;
+        page.status = 200;
+        page.content_type = "text/html";
+        return page;
+    };
+    static const ::Page plain_page = make(false);
+    static const ::Page marked_page = make(true);
+    return marked_titles ? marked_page : plain_page;
+}
+
+// The rows as the search read them before these rules: the page taken as
+// UTF-8, percent-decoded, and each match's text as it stands.
+std::vector<ResultRow> rows_as_written(const ::Page& page) {
+    RegexObject regex;
+    regex.create(result_pattern, url_decode(page.body, true));
+    const int count = regex.match_count();
+    std::vector<ResultRow> rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int match = 1; match <= count; ++match) {
+        rows.push_back({.title = regex.submatch_text(match, 2),
+                        .detail_address = regex.submatch_text(match, 1)});
+    }
+    return rows;
+}
+
+// The rows as the search reads them now.
+std::vector<ResultRow> rows_as_read(const ::Page& page) {
+    return read_result_rows(searched_page_text("http://127.0.0.1/s/x/1/", page));
+}
+
+template <typename Read>
+void read_large_page(benchmark::State& state, bool marked_titles, Read read) {
+    const ::Page& page = large_page(marked_titles);
+    if (read(page).size() != static_cast<std::size_t>(large_page_rows)) {
+        state.SkipWithError("the page did not give every row");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(read(page));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(page.body.size()));
+}
+
+void rows_without_page_rules(benchmark::State& state) {
+    read_large_page(state, false, rows_as_written);
+}
+BENCHMARK(rows_without_page_rules)->Arg(large_page_rows)->Unit(benchmark::kMillisecond);
+
+void rows_with_page_rules(benchmark::State& state) { read_large_page(state, false, rows_as_read); }
+BENCHMARK(rows_with_page_rules)->Arg(large_page_rows)->Unit(benchmark::kMillisecond);
+
+// The same rows with every title marked up: what the rules cost where they
+// have work to do.
+void marked_titles_with_page_rules(benchmark::State& state) {
+    read_large_page(state, true, rows_as_read);
+}
+BENCHMARK(marked_titles_with_page_rules)->Arg(large_page_rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
