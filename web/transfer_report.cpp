@@ -61,9 +61,10 @@ void report_past_limit(std::string_view address, std::chrono::milliseconds limit
 }
 
 std::string unknown_charset_report(std::string_view address, std::string_view label) {
-    return report_start(address, unknown_charset_word,
-                        "\"" + std::string(label) + "\", read as UTF-8") +
-           "\n";
+    std::string reason = "\"";
+    reason.append(label);
+    reason.append("\", read as UTF-8");
+    return report_start(address, unknown_charset_word, reason) + "\n";
 }
 
 void report_unknown_charset(std::string_view address, std::string_view label) {
