@@ -88,7 +88,9 @@ test_site::Reply ProgramFixture::serve(const test_site::Request& request) {
     }
     std::string body = demo_pages::page_for(site.url(""), request.target, notice_version_);
     if (body.empty()) return test_site::page("not here", 404);
-    return test_site::page(std::move(body));
+    test_site::Reply reply = test_site::page(std::move(body));
+    reply.headers = {"Content-Type: " + demo_pages::content_type_for(request.target)};
+    return reply;
 }
 
 QString ProgramFixture::status() const { return find<QLabel>(u"透明标签1")->text(); }

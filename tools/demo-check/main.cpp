@@ -3,15 +3,18 @@
 
 // Runs the real main window and workflows against the search site and notice
 // page in force (the environment's, the settings files' or the fixed ones, as
-// the program takes them without options), clicks "搜  索"
-// for the keyword the box starts with, waits for the rows and saves a picture
-// of the window. Exits 0 only when rows arrived: how scripts/demo shows, on a
-// machine without a display, that the program works end to end.
+// the program takes them without options), searches first for the keyword the
+// demo site answers in GBK and checks that its titles read as Chinese, then
+// clicks "搜  索" for the keyword the box starts with, waits for the rows and
+// saves a picture of the window. Exits 0 only when both searches listed their
+// rows: how scripts/demo shows, on a machine without a display, that the
+// program works end to end.
 //
 //   demo-check OUTPUT.png
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +27,34 @@
 #include "app/result_model.h"
 #include "app/settings_files.h"
 #include "app/shell_hand_off.h"
+#include "demo_pages.h"
 #include "search/addresses.h"
 #include "search/entry_points.h"
 #include "search/program_state.h"
 #include "web/curl_session.h"
+
+namespace {
+
+// Clicks "搜  索" and waits until the rows of the search are in, for at most
+// 15 seconds; gives how many there are.
+int search_and_wait(MainWindow& window) {
+    window.results().clear();
+    window.findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (window.results().rowCount() == 0 && clock.elapsed() < 15000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    // Let the last rows and the status reach the screen.
+    for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return window.results().rowCount();
+}
+
+QString first_title(MainWindow& window) {
+    return window.results().data(window.results().index(0, 0), Qt::DisplayRole).toString();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -55,16 +82,16 @@ int main(int argc, char** argv) {
     });
     while (!checked) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    window.findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
-    QElapsedTimer clock;
-    clock.start();
-    while (window.results().rowCount() == 0 && clock.elapsed() < 15000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    // Let the last rows and the status reach the screen.
-    for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto* keyword_box = window.findChild<QLineEdit*>(QStringLiteral("编辑框1"));
+    const QString first_keyword = keyword_box->text();
+    const QString gbk_keyword = QString::fromUtf8(demo_pages::gbk_keyword);
+    keyword_box->setText(gbk_keyword);
+    const QString gbk_title = search_and_wait(window) > 0 ? first_title(window) : QString();
+    const bool gbk_read = gbk_title.startsWith(gbk_keyword + QStringLiteral(" "));
+    std::printf("page in GBK: first title \"%s\"\n", gbk_title.toUtf8().constData());
 
-    const int rows = window.results().rowCount();
+    keyword_box->setText(first_keyword);
+    const int rows = search_and_wait(window);
     const bool saved = window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
     std::printf("%d rows; picture %s\n", rows, saved ? argv[1] : "not saved");
     std::fflush(nullptr);
@@ -72,5 +99,5 @@ int main(int argc, char** argv) {
     // threads end before the window goes.
     handlers.window_closed();
     operations.close();
-    return rows > 0 && saved ? 0 : 1;
+    return rows > 0 && saved && gbk_read ? 0 : 1;
 }

@@ -5,7 +5,11 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
+
+#include "text/codepage.h"
 
 namespace demo_pages {
 namespace {
@@ -60,23 +64,37 @@ std::string html_escape(std::string_view text) {
     return out;
 }
 
-const char* const kinds[] = {"高清", "1080p", "国语中字", "BluRay", "蓝光原盘"};
+// Some kinds hold characters that the page writes as references.
+const char* const kinds[] = {"高清", "1080p", "国语&中字", "BluRay", "\"蓝光原盘\""};
 
-std::string title_of(std::string_view keyword, int page, int index) {
+// The title as the page writes it: the keyword in bold, as sites mark it.
+std::string title_markup(std::string_view keyword, int page, int index) {
     const int number = (page - 1) * results_per_page + index + 1;
-    return std::string(keyword) + " " + kinds[number % std::size(kinds)] + " 第" +
-           std::to_string(number) + "部";
+    return "<b>" + html_escape(keyword) + "</b> " + html_escape(kinds[number % std::size(kinds)]) +
+           " 第" + std::to_string(number) + "部";
 }
 
-std::string head(std::string_view title) {
-    return "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>" + html_escape(title) +
-           "</title></head>\r\n<body>\r\n";
+std::string head(std::string_view title, std::string_view charset = "utf-8") {
+    return "<!DOCTYPE html>\r\n<html><head><meta charset=\"" + std::string(charset) + "\"><title>" +
+           html_escape(title) + "</title></head>\r\n<body>\r\n";
+}
+
+// "/s/KEYWORD/PAGE/": the keyword, decoded, and the page; no keyword for
+// another target.
+std::optional<std::pair<std::string, int>> search_of(std::string_view target) {
+    if (!target.starts_with("/s/")) return std::nullopt;
+    const std::string_view rest = target.substr(3);
+    const auto slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    return std::pair(percent_decode(rest.substr(0, slash)),
+                     std::atoi(std::string(rest.substr(slash + 1)).c_str()));
 }
 
 }  // namespace
 
-std::string result_page(std::string_view site, std::string_view keyword, int page) {
-    std::string out = head(std::string(keyword) + " - 搜索结果");
+std::string result_page(std::string_view site, std::string_view keyword, int page,
+                        std::string_view charset) {
+    std::string out = head(std::string(keyword) + " - 搜索结果", charset);
     out += "<div class=\"nav\"><a href=\"/\">首页</a></div>\r\n";
     if (page < 1 || page > result_pages) {
         return out + "<p>没有找到相关结果</p>\r\n</body></html>\r\n";
@@ -90,7 +108,7 @@ std::string result_page(std::string_view site, std::string_view keyword, int pag
         // A line break may stand inside an item, before its anchor.
         out += index == 10 ? "<li>\r\n" : "<li>";
         out += "<a href=\"" + std::string(site) + "/d/" + id + ".html\">" +
-               html_escape(title_of(keyword, page, index)) + "</a></li>";
+               title_markup(keyword, page, index) + "</a></li>";
     }
     out += "<li><a href=\"" + std::string(site) + "/d/ad.html\">广告 不是结果</a></li></ul>\r\n";
     out += "<ul><li><a href=\"/broken\">跨行\r\n的标题</a></li><li>end</li></ul>\r\n";
@@ -107,7 +125,8 @@ std::string detail_page(std::string_view id) {
     std::string out = head(name);
     out += "<h1>" + html_escape(name) + "</h1>\r\n<p>";
     out += "<a href=\"/play/" + std::string(id) + "\">BTUP在线观看</a>\r\n";
-    out += "<a href=\"" + magnet + "\">磁力链接</a></p>\r\n";
+    // In an href "&" is written "&amp;", as HTML requires.
+    out += "<a href=\"" + html_escape(magnet) + "\">磁力链接</a></p>\r\n";
     return out + "</body></html>\r\n";
 }
 
@@ -116,17 +135,21 @@ std::string notice_page(std::string_view site, std::string_view version) {
            std::string(site) + "/download/【墨川地址】</p>\r\n</body></html>\r\n";
 }
 
+std::string content_type_for(std::string_view target) {
+    const auto search = search_of(target);
+    return search && search->first == gbk_keyword ? "text/html; charset=gbk" : "text/html";
+}
+
 std::string page_for(std::string_view site, std::string_view target,
                      std::string_view notice_version) {
-    if (target.starts_with("/s/")) {
-        // "/s/KEYWORD/PAGE/"
-        const std::string_view rest = target.substr(3);
-        const auto slash = rest.find('/');
-        if (slash == std::string_view::npos) return {};
-        const std::string keyword = percent_decode(rest.substr(0, slash));
-        const int page = std::atoi(std::string(rest.substr(slash + 1)).c_str());
+    if (const auto search = search_of(target)) {
+        const auto& [keyword, page] = *search;
+        if (keyword == gbk_keyword) {
+            return gbk(result_page(site, keyword, page, "gbk")).str();
+        }
         return result_page(site, keyword, page);
     }
+    if (target.starts_with("/s/")) return {};
     if (target.starts_with("/d/") && target.ends_with(".html")) {
         return detail_page(target.substr(3, target.size() - 3 - 5));
     }

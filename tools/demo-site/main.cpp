@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
         const std::string site_address = "http://" + request.header("Host").value_or("127.0.0.1");
         std::string body = demo_pages::page_for(site_address, request.target, version);
         if (body.empty()) return test_site::page("<h1>404</h1>", 404);
-        return test_site::page(std::move(body));
+        test_site::Reply reply = test_site::page(std::move(body));
+        reply.headers = {"Content-Type: " + demo_pages::content_type_for(request.target)};
+        return reply;
     });
     try {
         site.start();
