@@ -5,6 +5,7 @@
 // GBK with markup in its titles, and a detail page whose magnet link is
 // written with "&amp;" as an href must be.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 
@@ -41,6 +42,13 @@ TEST_F(PageFormsTest, AGbkPageListsItsTitlesAsABrowserShowsThem) {
     EXPECT_EQ(cell(0, 0), ui("功夫2 第1页第2条"));
     EXPECT_EQ(cell(1, 0), ui("功夫2 & 少林"));
     EXPECT_EQ(cell(2, 0), ui("\"导演剪辑版\" 功夫"));
+    // A screen reader speaks the title the list shows.
+    QAccessibleTableInterface* rows =
+        QAccessible::queryAccessibleInterface(find(u"超级列表框1"))->tableInterface();
+    ASSERT_NE(rows, nullptr);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(rows->cellAt(row, 0)->text(QAccessible::Name), cell(row, 0));
+    }
     EXPECT_EQ(cell(1, 1), QString::fromStdString(site_root() + "/d/g-2.html"));
 }
 

@@ -32,8 +32,8 @@ struct Outcome {
     std::vector<Text> opened;
 };
 
-Outcome check_against(const std::string& body, const std::string& path = "/notice") {
-    test_site::TestSite site([body](const Request&) { return test_site::page(body); });
+Outcome check_against(const test_site::Reply& reply, const std::string& path = "/notice") {
+    test_site::TestSite site([reply](const Request&) { return reply; });
     site.start();
     RecordingWindow window;
     EXPECT_TRUE(check_now(window, Text(site.url(path))));
@@ -44,6 +44,10 @@ Outcome check_against(const std::string& body, const std::string& path = "/notic
     }
     EXPECT_EQ(window.visible(Control::编辑框2), window.visible(Control::标签1));
     return outcome;
+}
+
+Outcome check_against(const std::string& body, const std::string& path = "/notice") {
+    return check_against(test_site::page(body), path);
 }
 
 const std::vector<std::string> announced = {"message", "visible", "visible", "shell_open"};
@@ -62,6 +66,16 @@ TEST(UpdateCheck, AnyOtherVersionIsAnnouncedAndItsAddressOpened) {
         EXPECT_EQ(outcome.box, gbk("http://dl.example/新版")) << version;
         EXPECT_EQ(outcome.opened, std::vector<Text>{gbk("http://dl.example/新版")}) << version;
     }
+}
+
+// A notice written in GBK, as its header says, is read in GBK: its markers
+// are found and the address keeps its Chinese.
+TEST(UpdateCheck, ANoticeIsReadInTheCharsetItNames) {
+    test_site::Reply reply = test_site::page(gbk(notice("1.6", "http://dl.example/新版")).str());
+    reply.headers = {"Content-Type: text/plain; charset=GBK"};
+    const Outcome outcome = check_against(reply);
+    EXPECT_EQ(outcome.events, announced);
+    EXPECT_EQ(outcome.box, gbk("http://dl.example/新版"));
 }
 
 TEST(UpdateCheck, TheAddressFollowsTheFirstEndMarkerOfThePage) {
