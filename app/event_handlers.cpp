@@ -5,15 +5,21 @@
 
 #include "app/main_window.h"
 #include "search/addresses.h"
+#include "search/desktop.h"
 #include "search/program_state.h"
-#include "search/window_operations.h"
+#include "search/window_view.h"
+#include "search/work_scheduler.h"
 
 // An entry point that is not set is skipped: the window can be built and
 // driven before every workflow is plugged in.
 
-EventHandlers::EventHandlers(MainWindow& window, WindowOperations& operations, ProgramState& state,
+EventHandlers::EventHandlers(MainWindow& window, const WindowParts& parts, ProgramState& state,
                              Workflows workflows)
-    : operations_(operations), state_(state), workflows_(std::move(workflows)) {
+    : view_(parts.view),
+      scheduler_(parts.scheduler),
+      desktop_(parts.desktop),
+      state_(state),
+      workflows_(std::move(workflows)) {
     connect(&window, &MainWindow::search_clicked, this, [this] { search(); });
     connect(&window, &MainWindow::next_page_clicked, this, [this] { page(0); });
     connect(&window, &MainWindow::add_page_requested, this, [this] { page(1); });
@@ -41,7 +47,7 @@ void EventHandlers::window_closed() {
 
 // A command made while another waits runs later, but with the keyword that
 // the box held at its click, as a person who typed on meanwhile expects.
-Text EventHandlers::keyword() { return operations_.get_text(Control::编辑框1); }
+Text EventHandlers::keyword() { return view_.get_text(Control::编辑框1); }
 
 void EventHandlers::search() {
     if (workflows_.search) workflows_.search(keyword());
@@ -56,22 +62,22 @@ void EventHandlers::list_double_clicked() { resolve_selected_row(workflows_.reso
 void EventHandlers::copy_magnet() { resolve_selected_row(workflows_.copy_magnet); }
 
 void EventHandlers::resolve_selected_row(const std::function<void(Text)>& resolution) {
-    const int row = operations_.list_selected_row();
+    const int row = view_.list_selected_row();
     if (row == -1) return;
-    state_.selected_link = operations_.list_cell(row, 1);
+    state_.selected_link = view_.list_cell(row, 1);
     // The worker gets its own copy: a later double-click neither changes nor
     // releases the link of a worker still running.
-    if (resolution) operations_.start_worker(resolution, state_.selected_link);
+    if (resolution) scheduler_.start_worker(resolution, state_.selected_link);
 }
 
 // The address is in the list already: nothing to fetch.
 void EventHandlers::copy_address() {
-    const int row = operations_.list_selected_row();
-    if (row != -1) operations_.set_clipboard(operations_.list_cell(row, 1));
+    const int row = view_.list_selected_row();
+    if (row != -1) desktop_.set_clipboard(view_.list_cell(row, 1));
 }
 
 // The first hand-off's outcome is not looked at; the second follows anyway.
 void EventHandlers::banner_pressed() {
-    operations_.shell_open(Text(addresses::file_share_page));
-    operations_.shell_open(Text(addresses::second_site));
+    desktop_.shell_open(Text(addresses::file_share_page));
+    desktop_.shell_open(Text(addresses::second_site));
 }

@@ -6,11 +6,12 @@
 #include <QObject>
 #include <functional>
 
+#include "search/window_parts.h"
 #include "search/workflows.h"
 #include "text/text.h"
 
 class MainWindow;
-class WindowOperations;
+struct WindowParts;
 struct ProgramState;
 
 // What the window's events do: each handler starts a workflow through the
@@ -20,7 +21,7 @@ struct ProgramState;
 // run them later, in the order made.
 class EventHandlers final : public QObject {
   public:
-    EventHandlers(MainWindow& window, WindowOperations& operations, ProgramState& state,
+    EventHandlers(MainWindow& window, const WindowParts& parts, ProgramState& state,
                   Workflows workflows);
     EventHandlers(const EventHandlers&) = delete;
     EventHandlers& operator=(const EventHandlers&) = delete;
@@ -42,7 +43,9 @@ class EventHandlers final : public QObject {
     void resolve_selected_row(const std::function<void(Text)>& resolution);
     void banner_pressed();
 
-    WindowOperations& operations_;
+    WindowView& view_;
+    WorkScheduler& scheduler_;
+    Desktop& desktop_;
     ProgramState& state_;
     Workflows workflows_;
 };

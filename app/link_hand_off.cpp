@@ -106,8 +106,8 @@ Ending watch(pid_t pid, std::optional<Clock::time_point> until,
     }
 }
 
-WindowOperations::HandOff hand_to_xdg_open(const QString& link, std::chrono::milliseconds patience,
-                                           const std::function<bool()>& while_open) {
+Desktop::HandOff hand_to_xdg_open(const QString& link, std::chrono::milliseconds patience,
+                                  const std::function<bool()>& while_open) {
     // Magnet links come with spaces and non-ASCII names as the page had
     // them; the program at the other end gets the link in its encoded form.
     const std::string argument = QUrl(link, QUrl::TolerantMode).toEncoded().toStdString();

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <functional>
 
-#include "search/window_operations.h"
+#include "search/desktop.h"
 
 class QString;
 
@@ -15,7 +15,7 @@ class QString;
 // answer; it never uses the window. `while_open` says when to stop waiting:
 // the program is closing.
 using LinkHandOff =
-    std::function<WindowOperations::HandOff(const QString& link, std::function<bool()> while_open)>;
+    std::function<Desktop::HandOff(const QString& link, std::function<bool()> while_open)>;
 
 // The desktop's own hand-off: xdg-open with the link as its one argument, no
 // command shell in between, so nothing in the link is interpreted. The link

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     // Joined as main returns: by then the tables have long been read.
     const std::jthread tables_ahead = read_code_page_tables_ahead();
     return run_program(
-        argc, argv, desktop_hand_off(), [&](WindowOperations& window, ProgramState& state) {
+        argc, argv, desktop_hand_off(), [&](const WindowParts& window, ProgramState& state) {
             Workflows workflows = make_workflows(
                 window, state, {.search_roots = in_use.search_roots, .notice_page = notice_address},
                 std::move(notice_ahead));

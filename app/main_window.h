@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "search/window_operations.h"
+#include "search/window_view.h"
 
 class Banner;
 class PressableLabel;

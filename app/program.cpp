@@ -29,7 +29,8 @@ int run_program(int argc, char** argv, ShellHandOff hand_off,
 
     MainWindow window;
     QtWindowOperations operations(window, std::move(hand_off));
-    EventHandlers handlers(window, operations, state, make_workflows(operations, state));
+    const WindowParts parts = operations.parts();
+    EventHandlers handlers(window, parts, state, make_workflows(parts, state));
 
     // The loop runs from here on; the window shows once the update check has
     // ended, and the loop goes on until the window closes.

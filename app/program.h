@@ -8,12 +8,12 @@
 #include "app/shell_hand_off.h"
 #include "search/workflows.h"
 
-class WindowOperations;
+struct WindowParts;
 struct ProgramState;
 
-// Builds the workflows over the window's operations and the program state,
-// once both exist.
-using WorkflowFactory = std::function<Workflows(WindowOperations& window, ProgramState& state)>;
+// Builds the workflows over the window's parts and the program state, once
+// both exist.
+using WorkflowFactory = std::function<Workflows(const WindowParts& window, ProgramState& state)>;
 
 // The program's run, in order: the window system, the hidden main window, its
 // created event (the update check, before the window is shown), the window

@@ -206,7 +206,7 @@ void QtWindowOperations::shell_open(const Text& address) {
 
 // The hand-off and its wait run on the calling thread, a worker's: the window
 // goes on while xdg-open decides. There is no owner window to look for.
-WindowOperations::HandOff QtWindowOperations::open_address(const Text& address) {
+Desktop::HandOff QtWindowOperations::open_address(const Text& address) {
     if (!hand_off_magnet_) return {};
     return hand_off_magnet_(to_qstring(address), while_open());
 }

@@ -10,11 +10,16 @@
 #include "app/shell_hand_off.h"
 #include "app/thread_crew.h"
 #include "app/window_thread.h"
-#include "search/window_operations.h"
+#include "search/desktop.h"
+#include "search/window_parts.h"
+#include "search/window_view.h"
+#include "search/work_scheduler.h"
 
 class MainWindow;
 
-// The window operations over the Qt main window. Any thread may call them:
+// The window's view, the scheduler of its work and the desktop, over the Qt
+// main window, in one object: they share the window's thread and the close.
+// Any thread may call them:
 // each is carried out on the window's thread (see WindowThread), except
 // start_worker and in_background, which only start a thread of the crew,
 // call_later, which only posts the call, and open_address, which runs on the
@@ -24,7 +29,7 @@ class MainWindow;
 // ended: nothing more reaches the window, the transfers are called off, and
 // the threads end. What was posted to the window's thread and not yet made
 // is dropped with it, so a posted call never outlives what it refers to.
-class QtWindowOperations final : public WindowOperations {
+class QtWindowOperations final : public WindowView, public WorkScheduler, public Desktop {
   public:
     // Must be constructed on the window's thread. Workers and background
     // work get their threads from `start_thread`.
@@ -61,6 +66,11 @@ class QtWindowOperations final : public WindowOperations {
     void shell_open(const Text& address) override;
     [[nodiscard]] HandOff open_address(const Text& address) override;
     void set_clipboard(const Text& text) override;
+
+    // The three parts, for the workflows.
+    [[nodiscard]] WindowParts parts() {
+        return {.view = *this, .scheduler = *this, .desktop = *this};
+    }
 
     // Window's thread, once its loop has ended and the workflows have called
     // off their work: waits for the threads, which end soon, then takes no

@@ -89,8 +89,8 @@ std::string start_site_process() {
 
 struct Fixture {
     Fixture() {
-        search =
-            std::make_unique<ResultSearch>(operations, state, std::vector<Text>{Text(site_root)});
+        search = std::make_unique<ResultSearch>(operations, operations, state,
+                                                std::vector<Text>{Text(site_root)});
         window.show_centred();
     }
 

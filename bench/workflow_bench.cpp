@@ -50,7 +50,7 @@ struct Fixture {
         : page(synthetic_result_page(result_count, 1900)),
           site([this](const test_site::Request&) { return test_site::page(page); }) {
         site.start();
-        search = std::make_unique<ResultSearch>(operations, state,
+        search = std::make_unique<ResultSearch>(operations, operations, state,
                                                 std::vector<Text>{Text(site.url(""))});
         window.show_centred();
     }

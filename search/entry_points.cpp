@@ -9,20 +9,20 @@
 #include "search/result_search.h"
 #include "search/texts.h"
 #include "search/update_check.h"
-#include "search/window_operations.h"
+#include "search/window_view.h"
 
 namespace {
 
 // A resolution on its worker. What escapes it (out of memory for a huge
 // page, say) ends the run with the failure a person can act on; once the
 // window has closed, nothing can be shown and the run just ends.
-std::function<void(Text)> resolving_magnet(WindowOperations& window, MagnetUse use) {
-    return [&window, use](const Text& link) {
+std::function<void(Text)> resolving_magnet(const WindowParts& window, MagnetUse use) {
+    return [window, use](const Text& link) {
         try {
             resolve_magnet(window, link, use);
         } catch (...) {
             try {
-                window.show_status(workflow_texts().magnet_not_found);
+                window.view.show_status(workflow_texts().magnet_not_found);
             } catch (...) {
             }
         }
@@ -31,12 +31,13 @@ std::function<void(Text)> resolving_magnet(WindowOperations& window, MagnetUse u
 
 }  // namespace
 
-Workflows make_workflows(WindowOperations& window, ProgramState& state, const Sites& sites,
+Workflows make_workflows(const WindowParts& window, ProgramState& state, const Sites& sites,
                          std::shared_ptr<NoticeReading> notice_ahead) {
-    auto result_search = std::make_shared<ResultSearch>(window, state, sites.search_roots);
+    auto result_search =
+        std::make_shared<ResultSearch>(window.view, window.scheduler, state, sites.search_roots);
     return Workflows{
         .check_update =
-            [&window, notice_address = sites.notice_page,
+            [window, notice_address = sites.notice_page,
              ahead = notice_ahead](std::function<void()> done) mutable {
                 check_update(window, notice_address, std::move(done),
                              std::exchange(ahead, nullptr));

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "search/window_parts.h"
 #include "search/workflows.h"
 #include "text/text.h"
 
-class WindowOperations;
 struct NoticeReading;
 struct ProgramState;
 
@@ -21,9 +21,10 @@ struct Sites {
 };
 
 // The main window's entry points over the real workflows, which they own.
-// `window` and `state` must outlive them. `notice_ahead`, when not null, is
-// a reading of the notice page begun at start-up (read_notice_ahead): the
-// first update check takes it, and every later one reads the page anew.
-[[nodiscard]] Workflows make_workflows(WindowOperations& window, ProgramState& state,
+// The parts of `window`, and `state`, must outlive them. `notice_ahead`, when
+// not null, is a reading of the notice page begun at start-up
+// (read_notice_ahead): the first update check takes it, and every later one
+// reads the page anew.
+[[nodiscard]] Workflows make_workflows(const WindowParts& window, ProgramState& state,
                                        const Sites& sites,
                                        std::shared_ptr<NoticeReading> notice_ahead = nullptr);

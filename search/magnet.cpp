@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+#include "search/desktop.h"
 #include "search/fetch_failure.h"
 #include "search/page_text.h"
 #include "search/texts.h"
-#include "search/window_operations.h"
+#include "search/window_parts.h"
+#include "search/window_view.h"
+#include "search/work_scheduler.h"
 #include "text/between.h"
 #include "text/html_references.h"
 #include "text/text_ops.h"
@@ -19,61 +22,61 @@ namespace {
 // A hand-off that counted as taken while its handler still ran, and then
 // failed: the link goes to the clipboard as for any link no program took,
 // unless a newer status has been shown since, which is not to be undone.
-void watch_late_failure(WindowOperations& window, const Text& magnet,
-                        const WindowOperations::HandOff& hand_off, std::uint64_t shown) {
+void watch_late_failure(const WindowParts& window, const Text& magnet,
+                        const Desktop::HandOff& hand_off, std::uint64_t shown) {
     if (!hand_off.failed_later || !hand_off.failed_later()) return;
-    window.run_exclusive([&] {
-        if (window.statuses_shown() != shown) return;
-        window.set_clipboard(magnet);
-        window.show_status(workflow_texts().magnet_not_taken);
+    window.scheduler.run_exclusive([&] {
+        if (window.view.statuses_shown() != shown) return;
+        window.desktop.set_clipboard(magnet);
+        window.view.show_status(workflow_texts().magnet_not_taken);
     });
 }
 
-void hand_over(WindowOperations& window, const Text& magnet, MagnetUse use) {
+void hand_over(const WindowParts& window, const Text& magnet, MagnetUse use) {
     const WorkflowTexts& texts = workflow_texts();
     if (use == MagnetUse::copy) {
-        window.set_clipboard(magnet);
-        window.show_status(texts.magnet_copied);
+        window.desktop.set_clipboard(magnet);
+        window.view.show_status(texts.magnet_copied);
         return;
     }
-    const WindowOperations::HandOff hand_off = window.open_address(magnet);
+    const Desktop::HandOff hand_off = window.desktop.open_address(magnet);
     if (hand_off.taken) {
         std::uint64_t shown = 0;
-        window.run_exclusive([&] {
-            window.show_status(texts.magnet_opened);
-            shown = window.statuses_shown();
+        window.scheduler.run_exclusive([&] {
+            window.view.show_status(texts.magnet_opened);
+            shown = window.view.statuses_shown();
         });
         watch_late_failure(window, magnet, hand_off, shown);
         return;
     }
     // Nothing on this desktop takes magnet links: the link is kept for a
     // download tool elsewhere instead of being lost.
-    window.set_clipboard(magnet);
-    window.show_status(texts.magnet_not_taken);
+    window.desktop.set_clipboard(magnet);
+    window.view.show_status(texts.magnet_not_taken);
 }
 
 }  // namespace
 
 bool is_magnet_link(const Text& address) { return starts_with_ignoring_case(address, "magnet:"); }
 
-void resolve_magnet(WindowOperations& window, const Text& link, MagnetUse use) {
+void resolve_magnet(const WindowParts& window, const Text& link, MagnetUse use) {
     const WorkflowTexts& texts = workflow_texts();
-    window.show_status(texts.resolving_two_dots);
-    const Page fetched = fetch_page(link, window.while_open());
+    window.view.show_status(texts.resolving_two_dots);
+    const Page fetched = fetch_page(link, window.scheduler.while_open());
     // A link cut from part of a page could be cut short, or be the wrong one;
     // an error page holds none.
     if (const auto failure = failure_status(fetched)) {
-        window.show_status(*failure);
+        window.view.show_status(*failure);
         return;
     }
     const Text page = searched_page_text(link, fetched);
-    window.show_status(texts.resolving_three_dots);
+    window.view.show_status(texts.resolving_three_dots);
     // The link stands in an href, where "&" is written "&amp;".
     const Text magnet = decode_character_references(
         text_between(page, texts.magnet_start, texts.magnet_end), ReferencePlace::attribute);
-    window.show_status(texts.resolving_one_dot);
+    window.view.show_status(texts.resolving_one_dot);
     if (!is_magnet_link(magnet)) {
-        window.show_status(texts.magnet_not_found);
+        window.view.show_status(texts.magnet_not_found);
         return;
     }
     hand_over(window, magnet, use);

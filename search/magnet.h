@@ -5,7 +5,7 @@
 
 #include "text/text.h"
 
-class WindowOperations;
+struct WindowParts;
 
 // What a resolution does with the magnet link it cut.
 enum class MagnetUse {
@@ -19,7 +19,7 @@ enum class MagnetUse {
 // whole. A link that counted as opened while the desktop's handler still
 // ran, and that the handler then failed to open, goes to the clipboard after
 // all; the worker waits for that handler's end.
-void resolve_magnet(WindowOperations& window, const Text& link, MagnetUse use = MagnetUse::open);
+void resolve_magnet(const WindowParts& window, const Text& link, MagnetUse use = MagnetUse::open);
 
 // Whether `address` begins with "magnet:", ASCII letters in any case.
 [[nodiscard]] bool is_magnet_link(const Text& address);

@@ -13,7 +13,8 @@
 #include "search/program_state.h"
 #include "search/result_pages.h"
 #include "search/texts.h"
-#include "search/window_operations.h"
+#include "search/window_view.h"
+#include "search/work_scheduler.h"
 #include "web/http_request.h"
 
 namespace {
@@ -40,14 +41,14 @@ Text failure_of(const std::optional<PageRows>& read) {
     return read->failure.value_or(Text());
 }
 
-void show_rows(WindowOperations& window, const std::vector<ResultRow>& rows) {
+void show_rows(WindowView& view, const std::vector<ResultRow>& rows) {
     for (const ResultRow& row : rows) {
-        const int index = window.list_add_row();
-        window.list_set_cell(index, 0, row.title);
-        window.list_set_cell(index, 1, row.detail_address);
+        const int index = view.list_add_row();
+        view.list_set_cell(index, 0, row.title);
+        view.list_set_cell(index, 1, row.detail_address);
     }
     const WorkflowTexts& texts = workflow_texts();
-    window.show_status(rows.empty() ? texts.no_results : texts.double_click_hint);
+    view.show_status(rows.empty() ? texts.no_results : texts.double_click_hint);
 }
 
 }  // namespace
@@ -57,8 +58,8 @@ void show_rows(WindowOperations& window, const std::vector<ResultRow>& rows) {
 struct ResultSearch::Runs : std::enable_shared_from_this<Runs> {
     using Show = std::function<void(Runs&, const std::optional<PageRows>&)>;
 
-    Runs(WindowOperations& window, ProgramState& state, Text root)
-        : window(window), state(state), root(std::move(root)) {}
+    Runs(WindowView& view, WorkScheduler& scheduler, ProgramState& state, Text root)
+        : view(view), scheduler(scheduler), state(state), root(std::move(root)) {}
 
     void begin(Text busy);
     void load_changed(CommandQueue::Load load);
@@ -71,7 +72,8 @@ struct ResultSearch::Runs : std::enable_shared_from_this<Runs> {
     void show_page(const CommandHandle& handle, int page, int append,
                    const std::optional<PageRows>& read);
 
-    WindowOperations& window;
+    WindowView& view;
+    WorkScheduler& scheduler;
     ProgramState& state;
     const Text root;
     // What the command under way reads; empty when none is.
@@ -102,8 +104,8 @@ CommandQueue::Command command(const std::weak_ptr<Runs>& runs,
 // A command begins: it shows what it reads, and the window is busy.
 void Runs::begin(Text busy) {
     busy_status = std::move(busy);
-    window.set_busy(true);
-    window.show_status(with_waiting(busy_status, waiting));
+    view.set_busy(true);
+    view.show_status(with_waiting(busy_status, waiting));
 }
 
 // The queue's load changed: the status counts the commands that wait.
@@ -111,10 +113,10 @@ void Runs::load_changed(CommandQueue::Load load) {
     waiting = load.waiting;
     if (!load.running) {
         busy_status = {};
-        window.set_busy(false);
+        view.set_busy(false);
         return;
     }
-    if (!busy_status.empty()) window.show_status(with_waiting(busy_status, waiting));
+    if (!busy_status.empty()) view.show_status(with_waiting(busy_status, waiting));
 }
 
 // A command ends, whatever became of it, and lets the next one run.
@@ -126,7 +128,7 @@ void Runs::end(const CommandHandle& handle) {
 // Reads `address` off the window's thread for as long as the command wants
 // it, then has `show` show what came, and ends the command on every path.
 void Runs::read_then(const CommandHandle& handle, const Text& address, Show show) {
-    window.in_background(
+    scheduler.in_background(
         [address, wanted = handle.wanted_check()] { return read_page_rows(address, wanted); },
         [runs = weak_from_this(), handle,
          show = std::move(show)](const std::optional<PageRows>& read) {
@@ -140,7 +142,7 @@ void Runs::read_then(const CommandHandle& handle, const Text& address, Show show
                 // Out of memory for a huge page, say: the run ends as a failed
                 // one; should even that status fail, it ends in silence.
                 try {
-                    alive->window.show_status(workflow_texts().fetch_failed);
+                    alive->view.show_status(workflow_texts().fetch_failed);
                 } catch (...) {
                 }
             }
@@ -156,14 +158,14 @@ void Runs::search(const CommandHandle& handle, const Text& keyword) {
 
 void Runs::show_found(const std::optional<PageRows>& read) {
     if (const Text failure = failure_of(read); !failure.empty()) {
-        window.show_status(failure);
+        view.show_status(failure);
         return;
     }
-    window.run_exclusive([&] {
-        window.show_status(workflow_texts().fetched);
-        window.list_clear();
+    scheduler.run_exclusive([&] {
+        view.show_status(workflow_texts().fetched);
+        view.list_clear();
         state.current_page = 1;
-        show_rows(window, read->rows);
+        show_rows(view, read->rows);
     });
 }
 
@@ -186,25 +188,26 @@ void Runs::show_page(const CommandHandle& handle, int page, int append,
     // Nothing, or only part of the page, was read: a cut-off list would pass
     // for a whole page.
     if (const Text failure = failure_of(read); !failure.empty()) {
-        window.show_status(failure);
+        view.show_status(failure);
         return;
     }
-    window.run_exclusive([&] {
+    scheduler.run_exclusive([&] {
         state.current_page = page;
-        if (append != 1) window.list_clear();
-        show_rows(window, read->rows);
+        if (append != 1) view.list_clear();
+        show_rows(view, read->rows);
     });
     // The label follows a second later, unless a later command has started
     // meanwhile: it would then speak of a list that is no longer shown.
-    window.call_later(1000, [runs = weak_from_this(), handle] {
+    scheduler.call_later(1000, [runs = weak_from_this(), handle] {
         const std::shared_ptr<Runs> alive = runs.lock();
         if (alive && handle.wanted())
-            alive->window.show_status(page_label(alive->state.current_page));
+            alive->view.show_status(page_label(alive->state.current_page));
     });
 }
 
-ResultSearch::ResultSearch(WindowOperations& window, ProgramState& state, std::vector<Text> roots)
-    : runs_(std::make_shared<Runs>(window, state, std::move(roots.front()))),
+ResultSearch::ResultSearch(WindowView& view, WorkScheduler& scheduler, ProgramState& state,
+                           std::vector<Text> roots)
+    : runs_(std::make_shared<Runs>(view, scheduler, state, std::move(roots.front()))),
       commands_([runs = std::weak_ptr<Runs>(runs_)](CommandQueue::Load load) {
           if (const std::shared_ptr<Runs> alive = runs.lock()) alive->load_changed(load);
       }) {}

@@ -9,7 +9,8 @@
 #include "search/command_queue.h"
 #include "text/text.h"
 
-class WindowOperations;
+class WindowView;
+class WorkScheduler;
 struct ProgramState;
 
 // The keyword search and the paging commands over the search site at `root`,
@@ -25,7 +26,8 @@ struct ProgramState;
 class ResultSearch {
   public:
     // `roots`: at least one.
-    ResultSearch(WindowOperations& window, ProgramState& state, std::vector<Text> roots);
+    ResultSearch(WindowView& view, WorkScheduler& scheduler, ProgramState& state,
+                 std::vector<Text> roots);
     // Calls off what is under way: nothing of it reaches the window after.
     ~ResultSearch();
     ResultSearch(const ResultSearch&) = delete;

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "search/addresses.h"
+#include "search/desktop.h"
 #include "search/fetch_failure.h"
 #include "search/page_text.h"
 #include "search/texts.h"
-#include "search/window_operations.h"
+#include "search/window_parts.h"
+#include "search/window_view.h"
+#include "search/work_scheduler.h"
 #include "text/between.h"
 #include "web/fetch_bytes.h"
 #include "web/transfer_report.h"
@@ -149,45 +152,45 @@ class ReadingOutcome {
 
 // The reading of `address` that began `taken` milliseconds ago gives up at
 // its limit.
-void limit_reading(WindowOperations& window, const Text& address,
+void limit_reading(WorkScheduler& scheduler, const Text& address,
                    const std::shared_ptr<ReadingOutcome>& outcome,
                    std::chrono::milliseconds taken = {}) {
     const auto left = std::chrono::milliseconds(notice_reading_limit_ms) - taken;
-    window.call_later(static_cast<int>(left.count()),
-                      [address, outcome] { outcome->give_up(address); });
+    scheduler.call_later(static_cast<int>(left.count()),
+                         [address, outcome] { outcome->give_up(address); });
 }
 
 // One reading of the notice page, on a thread of its own.
-void read_notice(WindowOperations& window, const Text& notice_address, NoticeTaker take) {
+void read_notice(WorkScheduler& scheduler, const Text& notice_address, NoticeTaker take) {
     const auto outcome = std::make_shared<ReadingOutcome>(std::move(take));
-    window.in_background(
-        [notice_address, open = window.while_open()] {
+    scheduler.in_background(
+        [notice_address, open = scheduler.while_open()] {
             return fetch_bytes_page(notice_address, open);
         },
         [outcome](const std::optional<BytesPage>& notice) {
             outcome->give(notice.value_or(BytesPage{}));
         });
-    limit_reading(window, notice_address, outcome);
+    limit_reading(scheduler, notice_address, outcome);
 }
 
 // The first reading: the one begun ahead when there is one.
-void first_reading(WindowOperations& window, const Text& notice_address,
+void first_reading(WorkScheduler& scheduler, const Text& notice_address,
                    const std::shared_ptr<NoticeReading>& ahead, NoticeTaker take) {
     if (!ahead) {
-        read_notice(window, notice_address, std::move(take));
+        read_notice(scheduler, notice_address, std::move(take));
         return;
     }
     const auto outcome = std::make_shared<ReadingOutcome>(std::move(take));
     // Made on the reading's thread, or here when the page is in already.
     // Held weakly: the reading's own calls must not keep it, and so its
     // thread, alive.
-    ahead->call_when_done([&window, reading = std::weak_ptr<NoticeReading>(ahead), outcome] {
-        window.call_later(0, [reading, outcome] {
+    ahead->call_when_done([&scheduler, reading = std::weak_ptr<NoticeReading>(ahead), outcome] {
+        scheduler.call_later(0, [reading, outcome] {
             const std::shared_ptr<NoticeReading> alive = reading.lock();
             outcome->give(alive ? alive->taken_page() : BytesPage{});
         });
     });
-    limit_reading(window, notice_address, outcome,
+    limit_reading(scheduler, notice_address, outcome,
                   std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - ahead->began));
 }
@@ -195,13 +198,13 @@ void first_reading(WindowOperations& window, const Text& notice_address,
 // The second half of the check, once the new version has been announced:
 // the download address comes from a second reading of the page, as the row
 // shows it. A second reading that fails leaves the row as it is.
-void show_download_address(WindowOperations& window, const Text& address, const BytesPage& again) {
+void show_download_address(const WindowParts& window, const Text& address, const BytesPage& again) {
     if (failure_status(again)) return;
     const WorkflowTexts& texts = workflow_texts();
     const Text download = between_markers(address, again, texts.version_end, texts.address_end);
-    window.set_text(Control::编辑框2, download);
-    const Text shown = window.get_text(Control::编辑框2);
-    if (addresses::is_web_address(shown.view())) window.shell_open(shown);
+    window.view.set_text(Control::编辑框2, download);
+    const Text shown = window.view.get_text(Control::编辑框2);
+    if (addresses::is_web_address(shown.view())) window.desktop.shell_open(shown);
 }
 
 // Runs `steps`, which end the check one way or another; what they throw
@@ -227,11 +230,11 @@ std::shared_ptr<NoticeReading> read_notice_ahead(const Text& notice_address) {
 
 void call_off_notice_reading(NoticeReading& reading) { reading.call_off(); }
 
-void check_update(WindowOperations& window, const Text& notice_address, std::function<void()> done,
+void check_update(const WindowParts& window, const Text& notice_address, std::function<void()> done,
                   const std::shared_ptr<NoticeReading>& ahead) {
     ending_check(done, [&] {
-        first_reading(window, notice_address, ahead,
-                      [&window, notice_address, done](const BytesPage& notice) {
+        first_reading(window.scheduler, notice_address, ahead,
+                      [window, notice_address, done](const BytesPage& notice) {
                           ending_check(done, [&] {
                               const WorkflowTexts& texts = workflow_texts();
                               const Text version = between_markers(
@@ -242,11 +245,11 @@ void check_update(WindowOperations& window, const Text& notice_address, std::fun
                                   done();
                                   return;
                               }
-                              window.message_box(texts.new_version_message);
-                              window.set_visible(Control::编辑框2, true);
-                              window.set_visible(Control::标签1, true);
-                              read_notice(window, notice_address,
-                                          [&window, notice_address, done](const BytesPage& again) {
+                              window.view.message_box(texts.new_version_message);
+                              window.view.set_visible(Control::编辑框2, true);
+                              window.view.set_visible(Control::标签1, true);
+                              read_notice(window.scheduler, notice_address,
+                                          [window, notice_address, done](const BytesPage& again) {
                                               ending_check(done, [&] {
                                                   show_download_address(window, notice_address,
                                                                         again);

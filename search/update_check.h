@@ -8,7 +8,7 @@
 
 #include "text/text.h"
 
-class WindowOperations;
+struct WindowParts;
 
 // A reading of the notice page begun ahead of the check that takes it.
 struct NoticeReading;
@@ -34,10 +34,11 @@ inline constexpr int notice_reading_limit_ms = 2500;
 // Window's thread, before the window is shown; returns at once. Reads the
 // notice page off the window's thread and, when it names a version other
 // than ours, says so, shows the download-address row and opens the address.
-// Its readings stop when the window's while_open() says the program closes.
+// Its readings stop when the scheduler's while_open() says the program
+// closes.
 // A notice that cannot be read whole, on either reading, counts as unknown:
 // nothing more is shown or opened. `done` follows on the window's thread
 // once the check has ended, however it ended. `ahead`, when not null, is the
 // first reading, begun earlier by read_notice_ahead for the same address.
-void check_update(WindowOperations& window, const Text& notice_address, std::function<void()> done,
+void check_update(const WindowParts& window, const Text& notice_address, std::function<void()> done,
                   const std::shared_ptr<NoticeReading>& ahead = nullptr);

@@ -131,7 +131,7 @@ TEST_F(AccessibilityTest, TheStatusIsTheName) {
 
 TEST_F(AccessibilityTest, TheRowMenuAndItsItemsAreNamedAndWorkThroughTheirActions) {
     show_everything();
-    const EventHandlers handlers(window, operations, state, {});
+    const EventHandlers handlers(window, operations.parts(), state, {});
     auto* list = find<QWidget>(u"超级列表框1");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Home);

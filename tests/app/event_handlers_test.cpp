@@ -30,7 +30,8 @@ namespace {
 class EventHandlersTest : public WindowFixture {
   protected:
     void wire(Workflows workflows) {
-        handlers = std::make_unique<EventHandlers>(window, operations, state, std::move(workflows));
+        handlers = std::make_unique<EventHandlers>(window, operations.parts(), state,
+                                                   std::move(workflows));
         window.show_centred();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -353,7 +354,8 @@ TEST_F(EventHandlersTest, UpdateCheckRunsOnCreationBeforeTheWindowShowsAndOnTheH
         shown_during_check.push_back(window.isVisible());
         check_done.push_back(std::move(done));
     };
-    handlers = std::make_unique<EventHandlers>(window, operations, state, std::move(workflows));
+    handlers =
+        std::make_unique<EventHandlers>(window, operations.parts(), state, std::move(workflows));
     bool created_done = false;
     handlers->window_created([&] { created_done = true; });
     EXPECT_EQ(shown_during_check, std::vector<bool>{false});

@@ -164,7 +164,7 @@ TEST_F(LinkHandOffTest, AnXdgOpenStillRunningAfterThePatienceTellsLaterHowItEnde
         QFile::remove(file("arguments"));
         install_xdg_open("while [ -e \"$folder/hold\" ]; do sleep 0.05; done; exit " +
                          std::to_string(ending.exit_code));
-        const WindowOperations::HandOff hand_off =
+        const Desktop::HandOff hand_off =
             desktop_link_hand_off(50ms)(QStringLiteral("magnet:?xt=urn:btih:ABC"), open);
         EXPECT_TRUE(hand_off.taken);
         ASSERT_TRUE(hand_off.failed_later);
@@ -185,13 +185,13 @@ TEST_F(LinkHandOffTest, ClosingStopsTheWaitButNotXdgOpen) {
         "while [ -e \"$folder/hold\" ]; do sleep 0.05; done; touch \"$folder/ended\"; "
         "exit 3");
     std::atomic<bool> still_open{true};
-    const WindowOperations::HandOff hand_off = desktop_link_hand_off(50ms)(
+    const Desktop::HandOff hand_off = desktop_link_hand_off(50ms)(
         QStringLiteral("magnet:?xt=urn:btih:ABC"), [&] { return still_open.load(); });
     ASSERT_TRUE(hand_off.failed_later);
     still_open = false;
     EXPECT_FALSE(hand_off.failed_later());
     // Closing before the patience is up answers at once too.
-    const WindowOperations::HandOff closed = desktop_link_hand_off(std::chrono::minutes(1))(
+    const Desktop::HandOff closed = desktop_link_hand_off(std::chrono::minutes(1))(
         QStringLiteral("magnet:?xt=urn:btih:ABC"), [] { return false; });
     EXPECT_TRUE(closed.taken);
     hold.remove();

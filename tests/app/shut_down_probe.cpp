@@ -30,8 +30,11 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
+#include "search/desktop.h"
 #include "search/entry_points.h"
-#include "search/window_operations.h"
+#include "search/window_parts.h"
+#include "search/window_view.h"
+#include "search/work_scheduler.h"
 #include "test_site.h"
 #include "window_input.h"
 
@@ -61,20 +64,21 @@ void count_call(const std::function<void()>& start_closing) {
 
 // They run until the window takes no call any more: the call then throws,
 // which ends them.
-void start_busy_workers(WindowOperations& window, const std::function<void()>& start_closing) {
+void start_busy_workers(WindowView& view, WorkScheduler& scheduler,
+                        const std::function<void()>& start_closing) {
     for (int worker = 0; worker < 3; ++worker) {
-        window.start_worker([&window, start_closing](Text) {
+        scheduler.start_worker([&view, start_closing](Text) {
             for (;;) {
-                const int row = window.list_add_row();
-                window.list_set_cell(row, 0, Text("row"));
-                window.show_status(window.list_cell(row, 0));
+                const int row = view.list_add_row();
+                view.list_set_cell(row, 0, Text("row"));
+                view.show_status(view.list_cell(row, 0));
                 count_call(start_closing);
             }
         });
     }
-    window.start_worker([&window, start_closing](Text) {
+    scheduler.start_worker([&view, &scheduler, start_closing](Text) {
         for (;;) {
-            window.run_exclusive([&window] { window.list_clear(); });
+            scheduler.run_exclusive([&view] { view.list_clear(); });
             count_call(start_closing);
         }
     });
@@ -121,18 +125,19 @@ int main(int argc, char** argv) {
     test_site::TestSite site([](const test_site::Request&) { return held_for_a_minute(); });
     site.start();
     const int exit_code =
-        run_program(argc, argv, {}, [&site, mode](WindowOperations& window, ProgramState& state) {
+        run_program(argc, argv, {}, [&site, mode](const WindowParts& window, ProgramState& state) {
             Workflows workflows = make_workflows(
                 window, state,
                 {.search_roots = {Text(site.url(""))}, .notice_page = Text(site.url("/notice"))});
             QObject::connect(qApp, &QCoreApplication::aboutToQuit,
                              [] { loop_ended_at = Clock::now(); });
-            workflows.check_update = [&window, mode](const std::function<void()>& done) {
-                QTimer::singleShot(50, [&window, mode] {
-                    start_busy_workers(window, [mode] { start_closing(mode); });
+            workflows.check_update = [window, mode](const std::function<void()>& done) {
+                QTimer::singleShot(50, [window, mode] {
+                    start_busy_workers(window.view, window.scheduler,
+                                       [mode] { start_closing(mode); });
                     if (mode == "--during-hand-off") {
-                        window.start_worker([&window](Text) {
-                            (void)window.open_address(Text("magnet:?xt=urn:btih:ABC"));
+                        window.scheduler.start_worker([&desktop = window.desktop](Text) {
+                            (void)desktop.open_address(Text("magnet:?xt=urn:btih:ABC"));
                         });
                     }
                 });

@@ -38,7 +38,7 @@ class WindowFixture : public testing::Test {
         },
         [this](const QString& link, const std::function<bool()>&) {
             links_handed_off.push_back(link);
-            return WindowOperations::HandOff{.taken = true, .failed_later = {}};
+            return Desktop::HandOff{.taken = true, .failed_later = {}};
         }};
     ProgramState state;
 };

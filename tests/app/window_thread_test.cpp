@@ -112,7 +112,7 @@ TEST_F(WindowThreadTest, ARefusedThreadOrAThrowEndsTheRunWithoutAResult) {
     QtWindowOperations refusing{window, {}, refuse_thread};
     struct Case {
         const char* name;
-        WindowOperations& operations;
+        WorkScheduler& operations;
         bool throws;
     };
     const Case cases[] = {
@@ -219,7 +219,7 @@ TEST_F(WindowThreadTest, AClickWhoseThreadTheSystemRefusesIsDroppedAndLaterClick
         const std::lock_guard lock(resolved_mutex);
         resolved.push_back(std::move(link));
     };
-    EventHandlers handlers(window, refusing, state, std::move(workflows));
+    EventHandlers handlers(window, refusing.parts(), state, std::move(workflows));
     show();
     for (const char* link :
          {"http://search.chenglan.example/d/1.html", "http://search.chenglan.example/d/2.html"}) {

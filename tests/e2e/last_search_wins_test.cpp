@@ -33,8 +33,8 @@ TEST_P(LastSearchWins, TheLaterClickCallsTheEarlierOffWhicheverPageIsReadFirst) 
     RecordingWindow operations;
     operations.hold_background();
     ProgramState state;
-    EventHandlers handlers(window, operations, state,
-                           make_workflows(operations, state,
+    EventHandlers handlers(window, operations.parts(), state,
+                           make_workflows(operations.parts(), state,
                                           {.search_roots = {Text(site.url(""))},
                                            .notice_page = Text(site.url("/n"))}));
     window.show_centred();

@@ -61,10 +61,11 @@ void ProgramFixture::start_program(const std::string& notice_address, bool read_
     if (roots.empty()) roots.emplace_back(site.url(""));
     const Text address(notice_address);
     Workflows workflows =
-        make_workflows(operations, state, {.search_roots = roots, .notice_page = address},
+        make_workflows(operations.parts(), state, {.search_roots = roots, .notice_page = address},
                        read_ahead ? read_notice_ahead(address) : nullptr);
     if (!update_check) workflows.check_update = nullptr;
-    handlers = std::make_unique<EventHandlers>(window, operations, state, std::move(workflows));
+    handlers =
+        std::make_unique<EventHandlers>(window, operations.parts(), state, std::move(workflows));
     // As the program does it: the window shows once the check has ended.
     handlers->window_created([this] { window.show_centred(); });
     ASSERT_TRUE(process_events_until([this] { return window.isVisible(); }));

@@ -152,7 +152,7 @@ class ProgramFixture : public testing::Test {
             if (desktop_magnets_) return desktop_link_hand_off()(link, while_open);
             const std::lock_guard lock(hand_off_mutex_);
             handed_off_.push_back(link);
-            return WindowOperations::HandOff{.taken = true, .failed_later = {}};
+            return Desktop::HandOff{.taken = true, .failed_later = {}};
         },
         [this](std::function<void()> run) { return threads_.start(std::move(run)); }};
     ProgramState state;

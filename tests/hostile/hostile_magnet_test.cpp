@@ -68,9 +68,9 @@ TEST(HostileMagnet, HandsOverNothingButAMagnetLinkFromAWholePage) {
             [&] {
                 RecordingWindow earlier;
                 for (int run = 1; run < c.runs; ++run) {
-                    resolve_magnet(earlier, Text(server.url("/detail")));
+                    resolve_magnet(earlier.parts(), Text(server.url("/detail")));
                 }
-                resolve_magnet(window, Text(server.url("/detail")));
+                resolve_magnet(window.parts(), Text(server.url("/detail")));
                 return hostile::last_status(window.statuses()) + ", " +
                        std::to_string(window.opened().size()) + " handed over";
             },

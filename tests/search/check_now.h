@@ -18,7 +18,7 @@ inline bool check_now(RecordingWindow& window, const Text& address,
                       const std::shared_ptr<NoticeReading>& ahead = nullptr) {
     bool done = false;
     check_update(
-        window, address, [&done] { done = true; }, ahead);
+        window.parts(), address, [&done] { done = true; }, ahead);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (ahead && !done && std::chrono::steady_clock::now() < give_up) {
         window.run_posted(0);

@@ -32,7 +32,7 @@ class MagnetTest : public ::testing::Test {
     }
     std::vector<Text> resolve(const std::string& path) {
         RecordingWindow window;
-        resolve_magnet(window, Text(site_.url(path)));
+        resolve_magnet(window.parts(), Text(site_.url(path)));
         statuses_ = window.statuses();
         return window.opened();
     }
@@ -95,7 +95,7 @@ TEST_F(MagnetTest, HandsNothingButAMagnetLinkToTheDesktop) {
     EXPECT_EQ(statuses_,
               (std::vector<Text>{gbk("开始解析.."), gbk("获取失败，网站拒绝了请求（HTTP 404）")}));
     RecordingWindow window;
-    resolve_magnet(window, "");
+    resolve_magnet(window.parts(), "");
     EXPECT_TRUE(window.opened().empty());
 }
 
@@ -109,7 +109,7 @@ TEST_F(MagnetTest, ACopyPutsTheLinkOnTheClipboardAndNothingElse) {
     for (const auto& [path, copied, last_status] : cases) {
         SCOPED_TRACE(path);
         RecordingWindow window;
-        resolve_magnet(window, Text(site_.url(path)), MagnetUse::copy);
+        resolve_magnet(window.parts(), Text(site_.url(path)), MagnetUse::copy);
         EXPECT_EQ(window.copied(), copied);
         EXPECT_TRUE(window.opened().empty());
         ASSERT_FALSE(window.statuses().empty());
@@ -121,7 +121,7 @@ TEST_F(MagnetTest, ALinkNoProgramTookIsKeptOnTheClipboardAndSaidSo) {
     serve("/found", detail_page("magnet:?xt=urn:btih:ABC"));
     RecordingWindow window;
     window.refuse_links();
-    resolve_magnet(window, Text(site_.url("/found")));
+    resolve_magnet(window.parts(), Text(site_.url("/found")));
     EXPECT_EQ(window.opened(), std::vector<Text>{"magnet:?xt=urn:btih:ABC"});
     EXPECT_EQ(window.copied(), std::vector<Text>{"magnet:?xt=urn:btih:ABC"});
     EXPECT_EQ(window.statuses(),
@@ -154,7 +154,7 @@ TEST_F(MagnetTest, ADetailPageThatCannotBeUsedHandsNothingOver) {
         test_site::TestSite site([&c](const Request&) { return c.reply; });
         site.start();
         RecordingWindow window;
-        resolve_magnet(window, Text(site.url("/detail")));
+        resolve_magnet(window.parts(), Text(site.url("/detail")));
         EXPECT_EQ(window.statuses(), (std::vector<Text>{gbk("开始解析.."), gbk(c.status)}));
         EXPECT_TRUE(window.opened().empty());
     }
@@ -171,7 +171,7 @@ TEST_F(MagnetTest, AMalformedDetailPageAddressIsNotFetched) {
           "http://127.0.0.1[" + port + "]/found"}) {
         SCOPED_TRACE(address);
         RecordingWindow window;
-        resolve_magnet(window, Text(address));
+        resolve_magnet(window.parts(), Text(address));
         EXPECT_EQ(window.statuses(),
                   (std::vector<Text>{gbk("开始解析.."), gbk("获取失败，请检查网络后重试")}));
         EXPECT_TRUE(window.opened().empty());
@@ -184,7 +184,7 @@ TEST_F(MagnetTest, ConcurrentWorkersEachOpenTheirOwnLink) {
         serve("/d" + std::to_string(i), detail_page("magnet:?n=" + std::to_string(i)));
     RecordingWindow window;
     for (int i = 0; i < 8; ++i) {
-        window.start_worker([&window](Text link) { resolve_magnet(window, link); },
+        window.start_worker([&window](Text link) { resolve_magnet(window.parts(), link); },
                             Text(site_.url("/d" + std::to_string(i))));
     }
     window.join_workers();
@@ -222,7 +222,7 @@ TEST_F(MagnetTest, AHandOffThatFailsLateSaysSoUnlessANewerStatusCame) {
             if (hand_off.newer_status_first) window.show_status(newer);
             return hand_off.fails;
         });
-        resolve_magnet(window, Text(site_.url("/d")));
+        resolve_magnet(window.parts(), Text(site_.url("/d")));
         EXPECT_EQ(window.status(), hand_off.last_status);
         EXPECT_EQ(window.copied(), hand_off.copied);
         EXPECT_EQ(window.opened(), std::vector<Text>{Text("magnet:?xt=urn:btih:LATE")});

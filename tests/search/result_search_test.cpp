@@ -11,14 +11,15 @@
 #include <new>
 #include <utility>
 
-#include "recording_window.h"
+#include "recording_scheduler.h"
+#include "recording_view.h"
 #include "search/program_state.h"
 #include "test_site.h"
 #include "text/codepage.h"
 
 namespace {
 
-using Row = RecordingWindow::Row;
+using Row = RecordingView::Row;
 using test_site::Reply;
 using test_site::Request;
 
@@ -42,18 +43,18 @@ class ResultSearchTest : public ::testing::Test {
     void serve(test_site::Handler handler) {
         site_ = std::make_unique<test_site::TestSite>(std::move(handler));
         site_->start();
-        search_ = std::make_unique<ResultSearch>(window_, state_,
+        search_ = std::make_unique<ResultSearch>(view_, scheduler_, state_,
                                                  std::vector<Text>{Text(site_->url(""))});
     }
     // A search click and a paging command, each run to its end as the
     // window's loop would.
     void search_box() {
-        search_->search(window_.get_text(Control::编辑框1));
-        window_.run_posted();
+        search_->search(view_.get_text(Control::编辑框1));
+        scheduler_.run_posted();
     }
     void next_page(int append) {
-        search_->page(append, window_.get_text(Control::编辑框1));
-        window_.run_posted();
+        search_->page(append, view_.get_text(Control::编辑框1));
+        scheduler_.run_posted();
     }
     std::vector<std::string> targets() const {
         std::vector<std::string> targets;
@@ -70,7 +71,8 @@ class ResultSearchTest : public ::testing::Test {
         return rows;
     }
 
-    RecordingWindow window_;
+    RecordingView view_;
+    RecordingScheduler scheduler_;
     ProgramState state_;
     std::unique_ptr<test_site::TestSite> site_;
     std::unique_ptr<ResultSearch> search_;
@@ -85,7 +87,7 @@ TEST_F(ResultSearchTest, RequestsTheEncodedKeywordsFirstPage) {
     };
     for (const auto& [keyword, target] : cases) {
         site_->clear_requests();
-        window_.set_text(Control::编辑框1, keyword);
+        view_.set_text(Control::编辑框1, keyword);
         search_box();
         ASSERT_EQ(site_->requests().size(), 1u);
         EXPECT_EQ(site_->requests()[0].target, target);
@@ -100,39 +102,39 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
                              anchor("/d/3", "third") + "<li><a href=\"/d/4\">last</a></li></ul>";
     serve([body](const Request&) { return test_site::page(body); });
     state_.current_page = 7;
-    window_.show_status("old");
+    view_.show_status("old");
     search_box();
 
     EXPECT_EQ(
-        window_.rows(),
+        view_.rows(),
         (std::vector<Row>{{gbk("一号"), "/d/1"}, {"second", gbk("/d/中")}, {"third", "/d/3"}}));
-    EXPECT_EQ(window_.statuses(), (std::vector<Text>{"old", gbk("正在搜索……"), gbk("获取完毕"),
-                                                     gbk("双击表项 立即解析磁力链接")}));
+    EXPECT_EQ(view_.statuses(), (std::vector<Text>{"old", gbk("正在搜索……"), gbk("获取完毕"),
+                                                   gbk("双击表项 立即解析磁力链接")}));
     EXPECT_EQ(state_.current_page, 1);
-    EXPECT_EQ(window_.events(), (std::vector<std::string>{"busy", "idle"}));
+    EXPECT_EQ(view_.events(), (std::vector<std::string>{"busy", "idle"}));
 }
 
 TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
     serve(numbered_page);
-    window_.set_text(Control::编辑框1, gbk("功夫2"));
+    view_.set_text(Control::编辑框1, gbk("功夫2"));
     search_box();
     next_page(0);
-    EXPECT_EQ(window_.rows(), rows_of({2}));
-    EXPECT_EQ(window_.statuses().back(), gbk("现正为第（2）页"));
+    EXPECT_EQ(view_.rows(), rows_of({2}));
+    EXPECT_EQ(view_.statuses().back(), gbk("现正为第（2）页"));
     next_page(0);
-    EXPECT_EQ(window_.rows(), rows_of({3}));
-    EXPECT_EQ(window_.statuses().back(), gbk("现正为第（3）页"));
+    EXPECT_EQ(view_.rows(), rows_of({3}));
+    EXPECT_EQ(view_.statuses().back(), gbk("现正为第（3）页"));
     next_page(1);
-    EXPECT_EQ(window_.rows(), rows_of({3, 4}));
+    EXPECT_EQ(view_.rows(), rows_of({3, 4}));
     next_page(2);  // any value but 1 replaces
-    EXPECT_EQ(window_.rows(), rows_of({5}));
+    EXPECT_EQ(view_.rows(), rows_of({5}));
 
     EXPECT_EQ(targets(), (std::vector<std::string>{
                              "/s/%E5%8A%9F%E5%A4%AB%32/1/", "/s/%E5%8A%9F%E5%A4%AB%32/2/",
                              "/s/%E5%8A%9F%E5%A4%AB%32/3/", "/s/%E5%8A%9F%E5%A4%AB%32/4/",
                              "/s/%E5%8A%9F%E5%A4%AB%32/5/"}));
-    EXPECT_EQ(window_.delays(), (std::vector<int>{1000, 1000, 1000, 1000}));
-    const auto statuses = window_.statuses();
+    EXPECT_EQ(scheduler_.delays(), (std::vector<int>{1000, 1000, 1000, 1000}));
+    const auto statuses = view_.statuses();
     EXPECT_EQ(std::vector<Text>(statuses.end() - 3, statuses.end()),
               (std::vector<Text>{gbk("正在获取第（5）页……"), gbk("双击表项 立即解析磁力链接"),
                                  gbk("现正为第（5）页")}));
@@ -140,14 +142,14 @@ TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
 
 TEST_F(ResultSearchTest, PagingBeforeAnySearchLoadsPageOneOfTheBoxesKeyword) {
     serve(numbered_page);
-    window_.set_text(Control::编辑框1, "x");
+    view_.set_text(Control::编辑框1, "x");
     next_page(0);
     EXPECT_EQ(targets(), std::vector<std::string>{"/s/%78/1/"});
-    EXPECT_EQ(window_.statuses().back(), gbk("现正为第（1）页"));
-    window_.set_text(Control::编辑框1, "y");
+    EXPECT_EQ(view_.statuses().back(), gbk("现正为第（1）页"));
+    view_.set_text(Control::编辑框1, "y");
     next_page(1);
     EXPECT_EQ(targets().back(), "/s/%79/2/");
-    EXPECT_EQ(window_.rows(), rows_of({1, 2}));
+    EXPECT_EQ(view_.rows(), rows_of({1, 2}));
 }
 
 TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
@@ -157,18 +159,18 @@ TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
     search_box();
     next_page(0);
     site_->stop();
-    const auto rows_before = window_.rows();
+    const auto rows_before = view_.rows();
     const Text not_answering = gbk("获取失败，网站没有应答，请检查网站地址和端口");
 
     search_box();
-    EXPECT_EQ(window_.statuses().back(), not_answering);
+    EXPECT_EQ(view_.statuses().back(), not_answering);
     EXPECT_EQ(state_.current_page, 2);
 
     next_page(1);
     EXPECT_EQ(state_.current_page, 2);
-    EXPECT_EQ(window_.statuses().back(), not_answering);
-    EXPECT_EQ(window_.rows(), rows_before);
-    EXPECT_FALSE(window_.busy());
+    EXPECT_EQ(view_.statuses().back(), not_answering);
+    EXPECT_EQ(view_.rows(), rows_before);
+    EXPECT_FALSE(view_.busy());
 }
 
 // The commands that fetch a result page: a search, or a paging command.
@@ -194,19 +196,20 @@ struct CommandRun {
 CommandRun run_command(const Command& command, const test_site::Reply& reply) {
     test_site::TestSite site([&reply](const Request&) { return reply; });
     site.start();
-    RecordingWindow window;
-    window.list_set_cell(window.list_add_row(), 0, "old");
-    window.list_set_cell(0, 1, "/old");
+    RecordingView view;
+    RecordingScheduler scheduler;
+    view.list_set_cell(view.list_add_row(), 0, "old");
+    view.list_set_cell(0, 1, "/old");
     ProgramState state;
     state.current_page = 3;
-    ResultSearch search(window, state, {Text(site.url(""))});
+    ResultSearch search(view, scheduler, state, {Text(site.url(""))});
     if (command.append == -1) {
         search.search({});
     } else {
         search.page(command.append, {});
     }
-    window.run_posted();
-    return {window.statuses(), window.rows(), state.current_page, window.delays()};
+    scheduler.run_posted();
+    return {view.statuses(), view.rows(), state.current_page, scheduler.delays()};
 }
 
 void expect_run(const CommandRun& run, const CommandRun& expected) {
@@ -288,7 +291,7 @@ class CommandOrderTest : public ResultSearchTest {
   protected:
     void SetUp() override {
         serve([](const Request& request) { return test_site::page(anchor(request.target, "t")); });
-        window_.hold_background();
+        scheduler_.hold_background();
     }
     // The rows a command's page lists: one row whose address is the page's,
     // as the list shows it, decoded.
@@ -296,10 +299,10 @@ class CommandOrderTest : public ResultSearchTest {
     // Lets the held reading of that index finish, and the window's thread
     // take what follows, a second's label included.
     void answer(std::size_t index) {
-        ASSERT_TRUE(window_.finish_background(index));
-        window_.run_posted(0);
+        ASSERT_TRUE(scheduler_.finish_background(index));
+        scheduler_.run_posted(0);
     }
-    void let_a_second_pass() { window_.run_posted(1000); }
+    void let_a_second_pass() { scheduler_.run_posted(1000); }
 };
 
 // A page clicked while a search still reads pages on from the search's list,
@@ -308,17 +311,17 @@ TEST_F(CommandOrderTest, APageClickedDuringASearchWaitsForItsList) {
     state_.current_page = 2;
     search_->search("a");
     search_->page(0, "a");
-    EXPECT_EQ(window_.status(), gbk("正在搜索……，另有1个命令等候"));
-    EXPECT_EQ(window_.held_background(), 1u);
+    EXPECT_EQ(view_.status(), gbk("正在搜索……，另有1个命令等候"));
+    EXPECT_EQ(scheduler_.held_background(), 1u);
     answer(0);
-    EXPECT_EQ(window_.rows(), rows_for("/s/a/1/"));
-    EXPECT_EQ(window_.status(), gbk("正在获取第（2）页……"));
+    EXPECT_EQ(view_.rows(), rows_for("/s/a/1/"));
+    EXPECT_EQ(view_.status(), gbk("正在获取第（2）页……"));
     answer(0);
     let_a_second_pass();
-    EXPECT_EQ(window_.rows(), rows_for("/s/a/2/"));
-    EXPECT_EQ(window_.status(), gbk("现正为第（2）页"));
+    EXPECT_EQ(view_.rows(), rows_for("/s/a/2/"));
+    EXPECT_EQ(view_.status(), gbk("现正为第（2）页"));
     EXPECT_EQ(targets(), (std::vector<std::string>{"/s/%61/1/", "/s/%61/2/"}));
-    EXPECT_FALSE(window_.busy());
+    EXPECT_FALSE(view_.busy());
 }
 
 // The last search click wins whichever answer comes first; the one it called
@@ -331,9 +334,9 @@ TEST_F(CommandOrderTest, OfTwoSearchesTheLaterOneWinsInEitherOrder) {
         search_->search("b");
         answer(later_answers_first ? 1 : 0);
         answer(0);
-        EXPECT_EQ(window_.rows(), rows_for("/s/b/1/"));
+        EXPECT_EQ(view_.rows(), rows_for("/s/b/1/"));
         EXPECT_EQ(targets(), std::vector<std::string>{"/s/%62/1/"});
-        EXPECT_EQ(window_.status(), gbk("双击表项 立即解析磁力链接"));
+        EXPECT_EQ(view_.status(), gbk("双击表项 立即解析磁力链接"));
     }
 }
 
@@ -348,9 +351,9 @@ TEST_F(CommandOrderTest, ASearchCallsOffAPageBeingRead) {
         answer(page_answers_first ? 0 : 1);
         answer(0);
         let_a_second_pass();
-        EXPECT_EQ(window_.rows(), rows_for("/s/b/1/"));
+        EXPECT_EQ(view_.rows(), rows_for("/s/b/1/"));
         EXPECT_EQ(state_.current_page, 1);
-        EXPECT_EQ(window_.status(), gbk("双击表项 立即解析磁力链接"));
+        EXPECT_EQ(view_.status(), gbk("双击表项 立即解析磁力链接"));
     }
 }
 
@@ -359,12 +362,12 @@ TEST_F(CommandOrderTest, ASearchCallsOffAPageBeingRead) {
 TEST_F(CommandOrderTest, ASecondPagePagesOnFromTheFirst) {
     search_->page(0, "a");
     search_->page(1, "a");
-    EXPECT_EQ(window_.held_background(), 1u);
+    EXPECT_EQ(scheduler_.held_background(), 1u);
     answer(0);
     answer(0);
     let_a_second_pass();
-    EXPECT_EQ(window_.rows(), (std::vector<Row>{{"t", "/s/a/1/"}, {"t", "/s/a/2/"}}));
-    const auto statuses = window_.statuses();
+    EXPECT_EQ(view_.rows(), (std::vector<Row>{{"t", "/s/a/1/"}, {"t", "/s/a/2/"}}));
+    const auto statuses = view_.statuses();
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), gbk("现正为第（1）页")), 0);
     EXPECT_EQ(statuses.back(), gbk("现正为第（2）页"));
 }
@@ -380,7 +383,7 @@ TEST_F(CommandOrderTest, APagesLabelNeverFollowsALaterSearch) {
         search_->search("b");
         answer(0);
         let_a_second_pass();
-        EXPECT_EQ(window_.status(), gbk("双击表项 立即解析磁力链接"));
+        EXPECT_EQ(view_.status(), gbk("双击表项 立即解析磁力链接"));
         EXPECT_EQ(state_.current_page, 1);
     }
 }
@@ -388,19 +391,19 @@ TEST_F(CommandOrderTest, APagesLabelNeverFollowsALaterSearch) {
 // What the search has gone from comes to nothing when its answer arrives.
 TEST_F(CommandOrderTest, AnAnswerAfterTheSearchHasGoneDoesNothing) {
     search_->search("a");
-    const auto statuses = window_.statuses();
+    const auto statuses = view_.statuses();
     search_.reset();
     answer(0);
-    EXPECT_EQ(window_.statuses(), statuses);
-    EXPECT_TRUE(window_.rows().empty());
+    EXPECT_EQ(view_.statuses(), statuses);
+    EXPECT_TRUE(view_.rows().empty());
 }
 
 // A window whose list cannot be cleared, once: out of memory, say.
-class FailingOnce final : public RecordingWindow {
+class FailingOnce final : public RecordingView {
   public:
     void list_clear() override {
         if (std::exchange(fail_, false)) throw std::bad_alloc();
-        RecordingWindow::list_clear();
+        RecordingView::list_clear();
     }
 
   private:
@@ -412,17 +415,18 @@ class FailingOnce final : public RecordingWindow {
 TEST(ResultSearchFailure, ARunThatThrowsEndsAndLetsTheNextCommandRun) {
     test_site::TestSite site(numbered_page);
     site.start();
-    FailingOnce window;
+    FailingOnce view;
+    RecordingScheduler scheduler;
     ProgramState state;
-    ResultSearch search(window, state, {Text(site.url(""))});
+    ResultSearch search(view, scheduler, state, {Text(site.url(""))});
     search.search("a");
     search.page(0, "a");
-    window.run_posted();
-    const auto statuses = window.statuses();
+    scheduler.run_posted();
+    const auto statuses = view.statuses();
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), gbk("获取失败，请检查网络后重试")),
               statuses.end());
     EXPECT_EQ(statuses.back(), gbk("现正为第（1）页"));
-    EXPECT_EQ(window.rows(), (std::vector<Row>{{"p1-1", "/d/1a"}, {"p1-2", "/d/1b"}}));
+    EXPECT_EQ(view.rows(), (std::vector<Row>{{"p1-1", "/d/1a"}, {"p1-2", "/d/1b"}}));
 }
 
 }  // namespace

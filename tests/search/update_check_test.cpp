@@ -185,7 +185,7 @@ TEST(UpdateCheck, OnlyTheFirstCheckTakesTheReadingBegunAhead) {
     RecordingWindow window;
     ProgramState state;
     const Workflows workflows = make_workflows(
-        window, state, {.search_roots = {Text(site.url(""))}, .notice_page = address},
+        window.parts(), state, {.search_roots = {Text(site.url(""))}, .notice_page = address},
         read_notice_ahead(address));
     const auto check = [&] {
         bool done = false;
@@ -226,7 +226,7 @@ TEST(UpdateCheck, AReadingPastTheLimitEndsTheCheckInSilence) {
         RecordingWindow window;
         bool done = false;
         if (!hold_second) window.hold_background();
-        check_update(window, Text(site.url("/notice")), [&done] { done = true; });
+        check_update(window.parts(), Text(site.url("/notice")), [&done] { done = true; });
         if (hold_second) {
             window.hold_background();
             window.run_posted(0);

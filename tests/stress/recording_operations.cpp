@@ -20,7 +20,7 @@ void RecordingOperations::show_status(const Text& text) {
 
 void RecordingOperations::run_exclusive(const std::function<void()>& steps) {
     const std::thread::id caller = std::this_thread::get_id();
-    window_.run_exclusive([&] {
+    scheduler_.run_exclusive([&] {
         struct Restore {
             std::optional<std::thread::id>& caller;
             std::optional<std::thread::id> outer;

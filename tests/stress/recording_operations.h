@@ -10,16 +10,24 @@
 #include <utility>
 #include <vector>
 
-#include "search/window_operations.h"
+#include "search/desktop.h"
+#include "search/window_parts.h"
+#include "search/window_view.h"
+#include "search/work_scheduler.h"
 
-// Passes every operation on to the real window and keeps each status shown,
-// with the thread that asked for it, for the probe to judge. Made on the
-// window's thread.
-class RecordingOperations final : public WindowOperations {
+// Passes every operation on to the real window's parts and keeps each status
+// shown, with the thread that asked for it, for the probe to judge. Made on
+// the window's thread.
+class RecordingOperations final : public WindowView, public WorkScheduler, public Desktop {
   public:
     using Status = std::pair<std::thread::id, Text>;
 
-    explicit RecordingOperations(WindowOperations& window) : window_(window) {}
+    explicit RecordingOperations(const WindowParts& window)
+        : window_(window.view), scheduler_(window.scheduler), desktop_(window.desktop) {}
+
+    [[nodiscard]] WindowParts parts() {
+        return {.view = *this, .scheduler = *this, .desktop = *this};
+    }
 
     // The statuses recorded since the last call, oldest first.
     [[nodiscard]] std::vector<Status> take_statuses();
@@ -39,31 +47,31 @@ class RecordingOperations final : public WindowOperations {
     int list_selected_row() override { return window_.list_selected_row(); }
     void message_box(const Text& text) override { window_.message_box(text); }
     void start_worker(std::function<void(Text)> workflow, Text argument) override {
-        window_.start_worker(std::move(workflow), std::move(argument));
+        scheduler_.start_worker(std::move(workflow), std::move(argument));
     }
     // A status shown inside `steps` is recorded as asked for by the thread
     // that called this, so that a worker's statuses stay one sequence.
     void run_exclusive(const std::function<void()>& steps) override;
     void call_later(int milliseconds, std::function<void()> call) override {
-        window_.call_later(milliseconds, std::move(call));
+        scheduler_.call_later(milliseconds, std::move(call));
     }
-    std::function<bool()> while_open() override { return window_.while_open(); }
+    std::function<bool()> while_open() override { return scheduler_.while_open(); }
     void set_busy(bool busy) override { window_.set_busy(busy); }
     std::uint64_t statuses_shown() override { return window_.statuses_shown(); }
-    void shell_open(const Text& address) override { window_.shell_open(address); }
+    void shell_open(const Text& address) override { desktop_.shell_open(address); }
     // The run's window would hand magnet links to a real xdg-open: they go
     // to the run's recording hand-off instead, and count as taken.
     HandOff open_address(const Text& address) override {
-        window_.shell_open(address);
+        desktop_.shell_open(address);
         return {.taken = true, .failed_later = {}};
     }
-    void set_clipboard(const Text& text) override { window_.set_clipboard(text); }
+    void set_clipboard(const Text& text) override { desktop_.set_clipboard(text); }
 
   protected:
-    // The window's own start_background is out of reach through a
+    // The scheduler's own start_background is out of reach through a
     // reference; its public in_background leads to it.
     void start_background(std::function<void()> work, std::function<void()> then) override {
-        window_.in_background(
+        scheduler_.in_background(
             [work = std::move(work)] {
                 work();
                 return true;
@@ -72,7 +80,9 @@ class RecordingOperations final : public WindowOperations {
     }
 
   private:
-    WindowOperations& window_;
+    WindowView& window_;
+    WorkScheduler& scheduler_;
+    Desktop& desktop_;
     const std::thread::id window_thread_ = std::this_thread::get_id();
     // Window's thread only: the thread whose run_exclusive steps run now.
     std::optional<std::thread::id> exclusive_caller_;

@@ -506,13 +506,13 @@ int main(int argc, char** argv) {
             if (driver == nullptr) violation("hand-off before the run");
             driver->record_hand_off(address);
         },
-        [&](WindowOperations& window, ProgramState& state) {
+        [&](const WindowParts& window, ProgramState& state) {
             operations = std::make_unique<RecordingOperations>(window);
             driver = std::make_unique<Driver>(*operations, seed);
             // The window exists only once the workflows are made; the first
             // turn of the loop finds it.
             QTimer::singleShot(0, [&driver] { driver->start(); });
-            return make_workflows(*operations, state,
+            return make_workflows(operations->parts(), state,
                                   {.search_roots = {Text(site.root())},
                                    .notice_page = Text(site.root() + "/notice.html")});
         });

@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     });
     const addresses::AddressesInUse in_use = settings_in_force({}, std::nullopt).addresses;
     EventHandlers handlers(
-        window, operations, state,
-        make_workflows(operations, state,
+        window, operations.parts(), state,
+        make_workflows(operations.parts(), state,
                        {.search_roots = in_use.search_roots, .notice_page = in_use.notice_page}));
     bool checked = false;
     handlers.window_created([&] {

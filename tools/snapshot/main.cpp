@@ -19,7 +19,7 @@
 
 namespace {
 
-void add_example_rows(WindowOperations& operations) {
+void add_example_rows(WindowView& operations) {
     const char* const rows[][2] = {
         {"功夫2 高清版", "http://search.chenglan.example/detail/1001.html"},
         {"功夫2 国语中字", "http://search.chenglan.example/detail/1002.html"},
