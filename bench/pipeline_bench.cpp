@@ -231,6 +231,11 @@ BENCHMARK(rows_with_page_rules)->Arg(large_page_rows)->Unit(benchmark::kMillisec
 
 // The same rows with every title marked up: what the rules cost where they
 // have work to do.
+void marked_titles_without_page_rules(benchmark::State& state) {
+    read_large_page(state, true, rows_as_written);
+}
+BENCHMARK(marked_titles_without_page_rules)->Arg(large_page_rows)->Unit(benchmark::kMillisecond);
+
 void marked_titles_with_page_rules(benchmark::State& state) {
     read_large_page(state, true, rows_as_read);
 }

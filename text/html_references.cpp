@@ -95,14 +95,33 @@ std::optional<Reference> read_numeric(std::string_view text, std::size_t at) {
     return Reference{.length = next - at, .first = numeric_character(value), .second = 0};
 }
 
+using NamedTable = decltype(html_references::named_references);
+
+// Where the names that begin with each letter stand in the table: the
+// search then runs over a few dozen names instead of two thousand.
+struct FirstLetterRanges {
+    std::array<std::pair<std::size_t, std::size_t>, 128> of{};
+
+    explicit FirstLetterRanges(const NamedTable& table) {
+        for (std::size_t i = table.size(); i-- > 0;) {
+            auto& range = of[static_cast<unsigned char>(table[i].name.front()) & 0x7F];
+            if (range.second == 0) range.second = i + 1;
+            range.first = i;
+        }
+    }
+};
+
 const html_references::NamedReference* find_named(std::string_view name) {
     const auto& table = html_references::named_references;
+    static const FirstLetterRanges ranges(table);
+    const auto [first, last] = ranges.of[static_cast<unsigned char>(name.front()) & 0x7F];
+    const auto* end = table.begin() + last;
     const auto* found =
-        std::lower_bound(table.begin(), table.end(), name,
+        std::lower_bound(table.begin() + first, end, name,
                          [](const html_references::NamedReference& entry, std::string_view wanted) {
                              return entry.name < wanted;
                          });
-    return found != table.end() && found->name == name ? found : nullptr;
+    return found != end && found->name == name ? found : nullptr;
 }
 
 // A name of the table at `at` + 1: the whole run of letters and digits when
@@ -156,6 +175,16 @@ std::optional<std::string> gbk_of(const Reference& reference, ReferencePlace pla
 
 }  // namespace
 
+std::size_t append_character_reference(std::string_view text, std::size_t at, ReferencePlace place,
+                                       std::string& out) {
+    const std::optional<Reference> reference = read_reference(text, at, place);
+    if (!reference) return 0;
+    const std::optional<std::string> bytes = gbk_of(*reference, place);
+    if (!bytes) return 0;
+    out += *bytes;
+    return reference->length;
+}
+
 Text decode_character_references(const Text& text, ReferencePlace place) {
     // "&", ";" and "#" are below 0x40, so none of them is ever the second
     // byte of a GBK character: the text can be read byte by byte.
@@ -167,12 +196,9 @@ Text decode_character_references(const Text& text, ReferencePlace place) {
     std::size_t copied = 0;
     while (amp != std::string_view::npos) {
         out.append(in.substr(copied, amp - copied));
-        const std::optional<Reference> reference = read_reference(in, amp, place);
-        const std::optional<std::string> bytes =
-            reference ? gbk_of(*reference, place) : std::optional<std::string>();
-        if (bytes) {
-            out += *bytes;
-            copied = amp + reference->length;
+        const std::size_t taken = append_character_reference(in, amp, place, out);
+        if (taken > 0) {
+            copied = amp + taken;
         } else {
             // Not a reference, or one GBK cannot hold: the "&" stands, and
             // the rest follows as written.

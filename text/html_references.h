@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "text/text.h"
 
 // Where a piece of a page stood: the two places decode a named reference
@@ -28,3 +32,10 @@ enum class ReferencePlace {
 // Safe to call from any number of threads at once.
 [[nodiscard]] Text decode_character_references(const Text& text,
                                                ReferencePlace place = ReferencePlace::attribute);
+
+// The one reference that begins at the "&" at `at` of `text`, as
+// decode_character_references reads it: appends what it stands for to `out`
+// and gives how many bytes of `text` it takes; 0, appending nothing, for a
+// "&" that stands as written. For a reader that does more in the same pass.
+[[nodiscard]] std::size_t append_character_reference(std::string_view text, std::size_t at,
+                                                     ReferencePlace place, std::string& out);

@@ -13,4 +13,4 @@
 // no tag, or begins one that never closes, stays as written.
 // A piece that holds none of these comes back unchanged. Safe to call from
 // any number of threads at once.
-[[nodiscard]] Text html_as_shown(const Text& html);
+[[nodiscard]] Text html_as_shown(Text html);
