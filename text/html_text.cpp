@@ -11,8 +11,10 @@
 
 namespace {
 
-// Every byte this file looks at is below 0x40, so none of them is ever the
-// second byte of a GBK character: the text can be read byte by byte.
+// The bytes this file acts on ("<", ">", "&" and white space) are below
+// 0x40, so none of them is ever the second byte of a GBK character, and the
+// letter looked at after a "<" starts a character: the text can be read
+// byte by byte.
 
 bool is_html_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
