@@ -19,7 +19,7 @@ std::optional<std::string> page_in_utf8(const Text& address, const Text& content
                                         std::string_view body) {
     const PageCharset charset = find_page_charset(content_type.view(), body);
     if (!charset.unknown_label.empty()) {
-        report_unknown_charset(address.view(), charset.unknown_label);
+        report_unknown_charset(address.view(), charset.unknown_label, charset.name);
     }
     return page_as_utf8(body, charset);
 }

@@ -60,13 +60,16 @@ void report_past_limit(std::string_view address, std::chrono::milliseconds limit
     if (transfer_reports_on()) write_line(past_limit_report(address, limit));
 }
 
-std::string unknown_charset_report(std::string_view address, std::string_view label) {
+std::string unknown_charset_report(std::string_view address, std::string_view label,
+                                   std::string_view read_as) {
     std::string reason = "\"";
     reason.append(label);
-    reason.append("\", read as UTF-8");
+    reason.append("\", read as ");
+    reason.append(read_as);
     return report_start(address, unknown_charset_word, reason) + "\n";
 }
 
-void report_unknown_charset(std::string_view address, std::string_view label) {
-    if (transfer_reports_on()) write_line(unknown_charset_report(address, label));
+void report_unknown_charset(std::string_view address, std::string_view label,
+                            std::string_view read_as) {
+    if (transfer_reports_on()) write_line(unknown_charset_report(address, label, read_as));
 }

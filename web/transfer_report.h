@@ -52,9 +52,12 @@ void report_past_limit(std::string_view address, std::chrono::milliseconds limit
 inline constexpr std::string_view unknown_charset_word = "unknown charset";
 
 // The line for the page of `address` that named its charset `label`, which
-// is unknown here, so that the page is read as UTF-8.
-[[nodiscard]] std::string unknown_charset_report(std::string_view address, std::string_view label);
+// is unknown here, so that the page is read in `read_as`: the next charset
+// it names, or UTF-8.
+[[nodiscard]] std::string unknown_charset_report(std::string_view address, std::string_view label,
+                                                 std::string_view read_as);
 
 // Writes unknown_charset_report's line when the lines are asked for. Any
 // thread.
-void report_unknown_charset(std::string_view address, std::string_view label);
+void report_unknown_charset(std::string_view address, std::string_view label,
+                            std::string_view read_as);

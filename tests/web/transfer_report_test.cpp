@@ -136,7 +136,7 @@ TEST(TransferReport, ALineStaysOneLineWhateverTheAddressAndTheReasonHold) {
               "chenglan: http://a.example/x%0D%0Ay: broken off: reset%0Aby peer (1 byte read)\n");
     EXPECT_EQ(past_limit_report("http://n.example/\n", std::chrono::milliseconds(2500)),
               "chenglan: http://n.example/%0A: past its limit: no whole answer within 2500 ms\n");
-    EXPECT_EQ(unknown_charset_report("http://c.example/", "x\r\nlabel"),
+    EXPECT_EQ(unknown_charset_report("http://c.example/", "x\r\nlabel", "UTF-8"),
               "chenglan: http://c.example/: unknown charset: \"x%0D%0Alabel\", read as UTF-8\n");
 }
 
