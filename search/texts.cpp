@@ -3,6 +3,8 @@
 
 #include "search/texts.h"
 
+#include <string>
+
 #include "text/codepage.h"
 #include "text/text_ops.h"
 
@@ -19,7 +21,7 @@ const WorkflowTexts& workflow_texts() {
         .double_click_hint = gbk("双击表项 立即解析磁力链接"),
         .fetch_failed = gbk("获取失败，请检查网络后重试"),
         .site_not_found = gbk("获取失败，找不到该网站，请检查网站地址"),
-        .site_not_answering = gbk("获取失败，网站没有应答，请检查网站地址和端口"),
+        .site_not_answering = gbk("网站没有应答，请检查地址和端口"),
         .http_refusal_before = gbk("获取失败，网站拒绝了请求（HTTP "),
         .http_refusal_after = gbk("）"),
         .page_label_before = gbk("现正为第（"),
@@ -27,8 +29,8 @@ const WorkflowTexts& workflow_texts() {
         .searching = gbk("正在搜索……"),
         .fetching_before = gbk("正在获取第（"),
         .fetching_after = gbk("）页……"),
-        .waiting_before = gbk("，另有"),
-        .waiting_after = gbk("个命令等候"),
+        .waiting_before = gbk("（"),
+        .waiting_after = gbk("个等候）"),
         .no_results = gbk("没有找到结果"),
         .resolving_two_dots = gbk("开始解析.."),
         .resolving_three_dots = gbk("开始解析..."),
@@ -61,4 +63,44 @@ Text with_waiting(const Text& busy, std::size_t waiting) {
 Text http_refusal_status(int status) {
     const WorkflowTexts& texts = workflow_texts();
     return texts.http_refusal_before + from_int(status) + texts.http_refusal_after;
+}
+
+Text elided_in_middle(const Text& address, std::size_t most) {
+    const std::u16string whole = gbk_to_u16(address.view());
+    if (whole.size() <= most || most == 0) return address;
+    // The start says which site, the end which page: the start gets the
+    // larger half.
+    const std::size_t kept = most - 1;
+    const std::size_t tail = kept / 2;
+    const std::u16string shown =
+        whole.substr(0, kept - tail) + u"\u2026" + whole.substr(whole.size() - tail);
+    return u16_to_gbk(shown);
+}
+
+// Counts the texts above, so that a text added to them is not left out of
+// every_status_at_its_longest() by oversight: when this fails, list the new
+// text there if the status label can show it, then count it here.
+static_assert(sizeof(WorkflowTexts) == 30 * sizeof(Text));
+
+std::vector<Text> every_status_at_its_longest() {
+    const WorkflowTexts& texts = workflow_texts();
+    return {
+        texts.fetched,
+        texts.double_click_hint,
+        texts.fetch_failed,
+        texts.site_not_found,
+        texts.site_not_answering,
+        http_refusal_status(longest_likely_http_status),
+        page_label(longest_likely_page),
+        with_waiting(texts.searching, longest_likely_waiting),
+        with_waiting(fetching_page(longest_likely_page), longest_likely_waiting),
+        texts.no_results,
+        texts.resolving_two_dots,
+        texts.resolving_three_dots,
+        texts.resolving_one_dot,
+        texts.magnet_opened,
+        texts.magnet_not_found,
+        texts.magnet_copied,
+        texts.magnet_not_taken,
+    };
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "text/text.h"
 
@@ -61,8 +62,26 @@ struct WorkflowTexts {
 // "正在获取第（N）页……"
 [[nodiscard]] Text fetching_page(int page);
 // `busy` as it stands while `waiting` commands wait behind it:
-// "…，另有N个命令等候" when there are any.
+// "…（N个等候）" when there are any.
 [[nodiscard]] Text with_waiting(const Text& busy, std::size_t waiting);
 
 // "获取失败，网站拒绝了请求（HTTP N）"
 [[nodiscard]] Text http_refusal_status(int status);
+
+// The longest values the variable parts of the statuses are expected to take.
+inline constexpr int longest_likely_page = 9999;
+inline constexpr std::size_t longest_likely_waiting = 99;
+inline constexpr int longest_likely_http_status = 599;
+// An address shown in a status is cut to this many characters.
+inline constexpr std::size_t status_address_characters = 28;
+
+// `address` as a status shows it: at most `most` characters, its middle given
+// up for "…" so that its scheme and host and the end of its path stay
+// readable.
+[[nodiscard]] Text elided_in_middle(const Text& address,
+                                    std::size_t most = status_address_characters);
+
+// Every status the label can show, each variable part at its longest likely
+// value: the label has a fixed size, and each of these must show whole in it.
+// A status added to the texts above is added here too.
+[[nodiscard]] std::vector<Text> every_status_at_its_longest();

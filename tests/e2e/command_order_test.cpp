@@ -46,7 +46,7 @@ TEST_P(CommandOrderTest, NextPageAfterASlowSearchPagesThroughTheNewKeyword) {
     EXPECT_TRUE(busy());
     if (click_while_reading) {
         click(u"按钮3");
-        EXPECT_EQ(status(), ui("正在搜索……，另有1个命令等候"));
+        EXPECT_EQ(status(), ui("正在搜索……（1个等候）"));
         // The list is still the old keyword's page 2 meanwhile.
         EXPECT_EQ(cell(0, 0), ui("功夫2 1080p 第21部"));
     } else {

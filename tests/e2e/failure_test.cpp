@@ -27,7 +27,7 @@ TEST_F(FailureTest, ARefusedConnectionSaysTheSiteDoesNotAnswerAndLeavesTheListAs
         SCOPED_TRACE(QString::fromUtf16(command).toStdString());
         operations.show_status(Text());
         click(command);
-        ASSERT_TRUE(wait_for_status(ui("获取失败，网站没有应答，请检查网站地址和端口")));
+        ASSERT_TRUE(wait_for_status(ui("网站没有应答，请检查地址和端口")));
         EXPECT_EQ(row_count(), 20);
         EXPECT_EQ(cell(0, 0), first_title);
         EXPECT_EQ(cell(19, 1), last_link);

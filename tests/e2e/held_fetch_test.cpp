@@ -73,7 +73,7 @@ TEST_F(HeldFetchTest, DuringAHeldPageAPageClickWaitsAndTheRestIsTakenAtOnce) {
     ASSERT_TRUE(process_events_until([&] { return !targets().empty(); }));
     EXPECT_EQ(status(), ui("正在获取第（2）页……"));
     click(u"按钮3");
-    EXPECT_EQ(status(), ui("正在获取第（2）页……，另有1个命令等候"));
+    EXPECT_EQ(status(), ui("正在获取第（2）页……（1个等候）"));
     QTest::keyClicks(find(u"编辑框1"), QStringLiteral("x"));
     double_click_row(0);
     EXPECT_EQ(find<QLineEdit>(u"编辑框1")->text(), ui("功夫2x"));

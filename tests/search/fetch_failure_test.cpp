@@ -31,7 +31,7 @@ TEST(FetchFailure, OnlyAWholeAnswerWithoutAnErrorStatusCanBeUsed) {
         {answered, 404, "获取失败，网站拒绝了请求（HTTP 404）"},
         {answered, 599, "获取失败，网站拒绝了请求（HTTP 599）"},
         {name_not_resolved, 0, "获取失败，找不到该网站，请检查网站地址"},
-        {refused, 0, "获取失败，网站没有应答，请检查网站地址和端口"},
+        {refused, 0, "网站没有应答，请检查地址和端口"},
         {nothing_read, 0, network},
         {nothing_read, 302, network},
         {broken_off, 200, network},

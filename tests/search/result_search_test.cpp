@@ -160,7 +160,7 @@ TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
     next_page(0);
     site_->stop();
     const auto rows_before = view_.rows();
-    const Text not_answering = gbk("获取失败，网站没有应答，请检查网站地址和端口");
+    const Text not_answering = gbk("网站没有应答，请检查地址和端口");
 
     search_box();
     EXPECT_EQ(view_.statuses().back(), not_answering);
@@ -311,7 +311,7 @@ TEST_F(CommandOrderTest, APageClickedDuringASearchWaitsForItsList) {
     state_.current_page = 2;
     search_->search("a");
     search_->page(0, "a");
-    EXPECT_EQ(view_.status(), gbk("正在搜索……，另有1个命令等候"));
+    EXPECT_EQ(view_.status(), gbk("正在搜索……（1个等候）"));
     EXPECT_EQ(scheduler_.held_background(), 1u);
     answer(0);
     EXPECT_EQ(view_.rows(), rows_for("/s/a/1/"));

@@ -115,8 +115,10 @@ std::optional<int> page_being_read(const Text& text) {
     const WorkflowTexts& texts = workflow_texts();
     Text busy = text;
     std::size_t waiting = 0;
+    // The count's opening mark may stand in the busy text too: the count is
+    // there only when the text ends as it does.
     if (const std::size_t at = text.view().rfind(texts.waiting_before.view());
-        at != std::string_view::npos) {
+        text.view().ends_with(texts.waiting_after.view()) && at != std::string_view::npos) {
         busy = Text(text.view().substr(0, at));
         const std::optional<int> count =
             number_between(Text(text.view().substr(at)), texts.waiting_before, texts.waiting_after);
