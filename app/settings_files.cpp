@@ -4,6 +4,7 @@
 #include "app/settings_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -11,36 +12,67 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
 
+std::string too_large() {
+    return "larger than " + std::to_string(settings_file_limit / 1024) + " KiB";
+}
+
 void report(const std::string& line) { std::fputs((line + "\n").c_str(), stderr); }
 
-// The whole file, or the errno of what kept it from being read.
+// The whole file, or why it was not read: the errno of what kept it from
+// being read, or a reason of ours for a file that is not read at all.
 struct FileContents {
     std::string bytes;
     int error = 0;
+    std::string skipped;
 };
 
+// Closes the descriptor on every path.
+struct OpenFile {
+    explicit OpenFile(int descriptor) : descriptor(descriptor) {}
+    ~OpenFile() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    const int descriptor;
+};
+
+// Why a file that opened is not read, if it is not: only a regular file of
+// at most settings_file_limit bytes is. A FIFO or a device could hold
+// start-up forever or feed it without end.
+std::optional<std::string> reason_to_skip(const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) return std::string("not a regular file");
+    if (status.st_size > static_cast<off_t>(settings_file_limit)) return too_large();
+    return std::nullopt;
+}
+
 FileContents read_whole(const std::string& name) {
+    // Non-blocking: opening a FIFO waits for a writer otherwise.
+    const OpenFile file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (file.descriptor < 0) return {{}, errno, {}};
+    struct stat status {};
+    if (::fstat(file.descriptor, &status) != 0) return {{}, errno, {}};
+    if (S_ISDIR(status.st_mode)) return {{}, EISDIR, {}};
+    if (std::optional<std::string> skip = reason_to_skip(status)) return {{}, 0, std::move(*skip)};
     FileContents contents;
-    const int file = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return {{}, errno};
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file, buffer, sizeof buffer);
+    // One byte past the limit tells a file that grew since it was looked at.
+    char buffer[4096];
+    while (contents.bytes.size() <= settings_file_limit) {
+        const ssize_t got = ::read(file.descriptor, buffer, sizeof buffer);
         if (got > 0) {
             contents.bytes.append(buffer, static_cast<std::size_t>(got));
         } else if (got == 0) {
-            break;
+            return contents;
         } else if (errno != EINTR) {
-            contents.error = errno;
-            break;
+            return {{}, errno, {}};
         }
     }
-    ::close(file);
-    return contents;
+    return {{}, 0, too_large()};
 }
 
 }  // namespace
@@ -68,6 +100,10 @@ settings_file::Reading read_settings_file(const QString& path, std::vector<std::
     if (contents.error != 0) {
         problems.push_back("chenglan: " + name +
                            " cannot be read: " + std::strerror(contents.error));
+        return nothing;
+    }
+    if (!contents.skipped.empty()) {
+        problems.push_back("chenglan: " + name + " skipped: " + contents.skipped);
         return nothing;
     }
     settings_file::Reading reading = settings_file::read(name, contents.bytes);

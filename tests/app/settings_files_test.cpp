@@ -4,12 +4,14 @@
 #include "app/settings_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,6 +123,53 @@ TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsReportedWithTheReasonAndGivesNo
 
 // The whole order as start-up reads it, and the lines it writes for what it
 // passes over.
+// Only a regular file up to the limit is read. A FIFO with no writer, an
+// endless device and a file past the limit are each named in one line and
+// passed over at once; the next file still gives its value.
+TEST_F(SettingsFilesTest, AnythingButARegularFileWithinTheLimitIsNamedAndSkipped) {
+    const QByteArray line = "search-root=http://user.example\n";
+    const QByteArray at_limit =
+        line + QByteArray(settings_file_limit - line.size() - 1, '#') + "\n";
+    struct Case {
+        const char* name;
+        // Makes the user's file.
+        std::function<void(const QString&)> make;
+        // The line's end, after the path; empty when the file is read.
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a FIFO without a writer",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(path.toLocal8Bit().constData(), 0600), 0); },
+         " skipped: not a regular file"},
+        {"a link to an endless device",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); },
+         " skipped: not a regular file"},
+        {"one byte past the limit", [&](const QString& path) { write(path, at_limit + "#"); },
+         " skipped: larger than 64 KiB"},
+        {"exactly at the limit", [&](const QString& path) { write(path, at_limit); }, ""},
+    };
+    write(file_in(system_folder(1)), "search-root=http://system.example\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file_in(user_folder());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile::remove(path);
+        c.make(path);
+        std::vector<std::string> problems;
+        const settings_file::Reading reading = read_settings_file(path, problems);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(problems.empty());
+            EXPECT_EQ(reading.given.search_roots, std::vector<std::string>{"http://user.example"});
+            continue;
+        }
+        EXPECT_EQ(problems,
+                  std::vector<std::string>{"chenglan: " + path.toStdString() + c.problem});
+        EXPECT_TRUE(reading.given.search_roots.empty());
+        EXPECT_EQ(settings_in_force({}, std::nullopt).addresses.search_roots,
+                  std::vector<Text>{Text("http://system.example")});
+    }
+}
+
 TEST_F(SettingsFilesTest, BadValuesAreReportedByFileAndKeyAndTheNextSourceApplies) {
     write(file_in(user_folder()),
           "search-root=mirror.example\nnotice-url=http://user/n\n[x]\nnotice-url=http://x/n\n");

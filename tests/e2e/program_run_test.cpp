@@ -5,11 +5,13 @@
 // command line, its settings file and the proxy variables.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -96,6 +98,7 @@ class ProgramRunTest : public testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }
+    [[nodiscard]] QString config_path(const QString& name) const { return config_.filePath(name); }
     [[nodiscard]] std::string user_settings_path() const {
         return config_.filePath(QStringLiteral("user/chenglan/chenglan.conf")).toStdString();
     }
@@ -296,13 +299,13 @@ std::vector<std::string> own_lines(const std::string& errors) {
 }
 
 // A user's file as Qt's settings class writes it, keys under [General], with
-// a misspelt key and a line of 300 KB: start-up reads the notice page the
+// a misspelt key and a line of 60 KB: start-up reads the notice page the
 // file names, and each bad line is named, short, with the file.
 TEST_F(ProgramRunTest, AUsersFileUnderGeneralIsReadAndItsBadLinesAreNamedShortly) {
     const std::string path = user_settings_path();
     write_settings("[General]\nnotice-url=" + QByteArray::fromStdString(site.url("/notice.html")) +
                    "\nsearch_root=" + QByteArray::fromStdString(site.url("")) + "\n" +
-                   QByteArray(300 * 1024, '\x9B') + "\n");
+                   QByteArray(60 * 1024, '\x9B') + "\n");
     const auto [requests, errors] = requests_at_start_up(environment(), {}, site);
     ASSERT_EQ(requests.size(), 1u) << errors.substr(0, 1000);
     EXPECT_EQ(requests[0].target, "/notice.html");
@@ -313,6 +316,27 @@ TEST_F(ProgramRunTest, AUsersFileUnderGeneralIsReadAndItsBadLinesAreNamedShortly
     EXPECT_TRUE(lines[1].starts_with("chenglan: ignored line 4 in " + path + ": \"\\x9B"))
         << lines[1];
     EXPECT_LT(lines[1].size() + 1, 200u) << lines[1];
+}
+
+// A FIFO that nobody writes to as the user's file, and the endless
+// /dev/zero as the system's: each is named in one line and start-up goes on
+// at once to read the notice page that the command line names.
+TEST_F(ProgramRunTest, AFifoAndAnEndlessDeviceAsSettingsFilesAreNamedAndStartUpGoesOn) {
+    const std::string user_path = user_settings_path();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(user_path)).path()));
+    ASSERT_EQ(::mkfifo(user_path.c_str(), 0600), 0);
+    write_system_settings("");
+    const QString system_path = config_path(QStringLiteral("system/chenglan/chenglan.conf"));
+    ASSERT_TRUE(QFile::remove(system_path));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), system_path));
+    const auto [requests, errors] = requests_at_start_up(
+        environment(),
+        {QStringLiteral("--notice-url"), QString::fromStdString(site.url("/notice.html"))}, site);
+    ASSERT_EQ(requests.size(), 1u) << errors;
+    EXPECT_EQ(own_lines(errors),
+              (std::vector<std::string>{
+                  "chenglan: " + user_path + " skipped: not a regular file",
+                  "chenglan: " + system_path.toStdString() + " skipped: not a regular file"}));
 }
 
 struct SwitchCase {
