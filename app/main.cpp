@@ -13,6 +13,7 @@
 #include "search/entry_points.h"
 #include "search/update_check.h"
 #include "text/gbk_tables.h"
+#include "web/curl_session.h"
 
 namespace {
 
@@ -44,12 +45,13 @@ int main(int argc, char** argv) {
     const SettingsInForce settings =
         settings_in_force(command_line.addresses, command_line.update_check);
     const addresses::AddressesInUse& in_use = settings.addresses;
+    // The environment is read here, while this is the only thread: once the
+    // window system starts, it changes the environment (it takes its start-up
+    // notice out), and libcurl would read it on the transfers' threads.
+    init_web(web_settings_from_environment());
 
     // The update check needs the notice page before the window shows: it is
-    // read while the window system starts. That first request also does
-    // libcurl's global initialisation, on the reading's thread: libcurl's API
-    // is thread-safe from 7.84 on, so this may run while this thread starts
-    // the window system.
+    // read while the window system starts.
     const Text notice_address = in_use.notice_page;
     std::shared_ptr<NoticeReading> notice_ahead =
         settings.update_check ? read_notice_ahead(notice_address) : nullptr;

@@ -26,6 +26,13 @@ void init_web(const WebSettings& settings) {
     settings_in_force = std::move(fresh);
 }
 
+WebSettings web_settings_from_environment() {
+    WebSettings settings;
+    settings.proxies = read_proxy_variables();
+    settings.report_transfers = debug_lines_asked();
+    return settings;
+}
+
 std::shared_ptr<const WebSettings> web_settings() {
     {
         std::lock_guard lock(settings_lock);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "web/proxy_variables.h"
+
 // The web layer's process-wide state: libcurl's global initialisation, the
 // limits every request runs under, and the shared cookie store.
 
@@ -26,7 +28,18 @@ struct WebSettings {
     long max_redirects = 10;
     // PEM certificates to trust instead of the system's store when not empty.
     std::string trusted_certificates;
+    // The proxies for the transfers that name none of their own; none by
+    // default.
+    ProxyVariables proxies;
+    // A line on standard error for each transfer that fails
+    // (transfer_report.h).
+    bool report_transfers = false;
 };
+
+// Main thread, before any other starts: the defaults, with the proxies and
+// CHENGLAN_DEBUG as the environment has them now. Nothing of the web layer
+// reads the environment after this.
+[[nodiscard]] WebSettings web_settings_from_environment();
 
 // Initialises libcurl and the cookie store (once per process) and puts
 // `settings` in force for the requests that start after it. Call it from

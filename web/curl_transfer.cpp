@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "web/cookie_store.h"
 #include "web/curl_perform.h"
+#include "web/proxy_variables.h"
 #include "web/request_escape.h"
 #include "web/transfer_report.h"
 #include "web/url_parts.h"
@@ -59,9 +59,8 @@ struct Exchange {
     // hop failed and how.
     long redirects = 0;
     long os_errno = 0;
-    // A proxy may stand between us and the site, so a refused connection may
-    // be the proxy's.
-    bool proxy_possible = false;
+    // The proxy for the first hop. A redirect keeps it, whatever its scheme.
+    ProxyChoice proxy;
 };
 
 // A 1xx status line: another header block follows.
@@ -194,8 +193,9 @@ int status_code(std::string_view block) {
 FetchOutcome first_hop_outcome(CURLcode error, const Exchange& exchange) {
     if (exchange.redirects != 0) return FetchOutcome::nothing_read;
     if (error == CURLE_COULDNT_RESOLVE_HOST) return FetchOutcome::name_not_resolved;
+    // Through a proxy, a refused connection may be the proxy's.
     if (error == CURLE_COULDNT_CONNECT && exchange.os_errno == ECONNREFUSED &&
-        !exchange.proxy_possible) {
+        exchange.proxy.proxy.empty()) {
         return FetchOutcome::refused;
     }
     return FetchOutcome::nothing_read;
@@ -246,24 +246,11 @@ void report_end(const TransferRequest& request, const TransferResult& result,
     }
 }
 
-bool variable_set(const char* name) {
-    // Read on whichever thread runs the transfer, as libcurl reads the same
-    // variables there; the program changes its environment only before any
-    // transfer starts.
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-// Whether a proxy may serve `request`: its own, or one that libcurl takes
-// from the environment for the first hop's scheme. no_proxy is not weighed:
-// a refusal that might be a proxy's is told as the network's, never blamed
-// on the site's address.
-bool may_go_through_proxy(const TransferRequest& request) {
-    if (!request.proxy.empty()) return true;
-    const bool secure = request.url.starts_with("https:");
-    const bool scheme_proxy = secure ? variable_set("https_proxy") || variable_set("HTTPS_PROXY")
-                                     : variable_set("http_proxy");
-    return scheme_proxy || variable_set("all_proxy") || variable_set("ALL_PROXY");
+// The caller's own proxy serves every host, whatever no_proxy says; without
+// one, the proxy variables decide, as curl reads them.
+ProxyChoice chosen_proxy(const TransferRequest& request, const WebSettings& settings) {
+    if (!request.proxy.empty()) return {.proxy = request.proxy, .no_proxy = {}};
+    return proxy_for(settings.proxies, request.url);
 }
 
 }  // namespace
@@ -377,17 +364,11 @@ void prepare_headers(OptionSetter& set, const TransferRequest& request, const He
     if (!request.agent.empty()) set(CURLOPT_USERAGENT, request.agent.c_str());
 }
 
-void prepare_proxy(OptionSetter& set, const TransferRequest& request) {
-    if (request.proxy.empty()) {
-        // On Linux a user's proxy settings are the standard variables: left
-        // unset (null), these options let libcurl read them as curl does.
-        set(CURLOPT_PROXY, static_cast<const char*>(nullptr));
-        set(CURLOPT_NOPROXY, static_cast<const char*>(nullptr));
-    } else {
-        set(CURLOPT_PROXY, request.proxy.c_str());
-        // The caller's proxy serves every host, whatever NO_PROXY says.
-        set(CURLOPT_NOPROXY, "");
-    }
+// Both always set, the empty proxy as well: left unset, libcurl would read
+// the environment itself, on this thread.
+void prepare_proxy(OptionSetter& set, const ProxyChoice& proxy) {
+    set(CURLOPT_PROXY, proxy.proxy.c_str());
+    set(CURLOPT_NOPROXY, proxy.no_proxy.c_str());
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 }
 
@@ -443,7 +424,7 @@ CURLcode prepare_transfer(CURL* easy, const TransferRequest& request, const WebS
     prepare_target(set, request);
     prepare_redirects(set, request, settings);
     prepare_headers(set, request, lists);
-    prepare_proxy(set, request);
+    prepare_proxy(set, exchange.proxy);
     prepare_cookies(set, request);
     prepare_credentials(set, request);
     prepare_method(set, request, exchange);
@@ -512,7 +493,7 @@ TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
     exchange.idle_timeout = settings.idle_timeout;
     exchange.body_up_to_nul = request.body_up_to_nul;
     exchange.keep_going = &request.keep_going;
-    exchange.proxy_possible = may_go_through_proxy(request);
+    exchange.proxy = chosen_proxy(request, settings);
     if (still_wanted(request.keep_going)) {
         result.error = run_exchange(easy, request, settings, exchange);
     } else {

@@ -41,8 +41,8 @@ struct TransferRequest {
     bool follow_redirects = true;
     // Redirects may lead to "https" addresses only (else also to "http").
     bool secure_redirects_only = false;
-    // "host:port" of an HTTP proxy; empty for the proxy variables of the
-    // environment as libcurl reads them, direct access without them.
+    // "host:port" of an HTTP proxy; empty for the proxy variables in the web
+    // settings (proxy_variables.h), direct access without them.
     std::string proxy;
     // Handed to the server when it asks for them (never before).
     std::string user;

@@ -4,8 +4,8 @@
 #include "web/transfer_report.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "web/curl_session.h"
 #include "web/request_escape.h"
 
 namespace {
@@ -28,13 +28,7 @@ void write_line(const std::string& line) {
 
 }  // namespace
 
-bool transfer_reports_on() {
-    static const bool on = [] {
-        const char* value = std::getenv("CHENGLAN_DEBUG");
-        return value != nullptr && *value != '\0';
-    }();
-    return on;
-}
+bool transfer_reports_on() { return web_settings()->report_transfers; }
 
 std::string transfer_report(std::string_view address, std::string_view how, std::string_view reason,
                             std::size_t bytes_read) {

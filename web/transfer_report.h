@@ -21,8 +21,8 @@ inline constexpr std::string_view http_error_word = "HTTP error";
 // How the line names a reading that its caller stopped waiting for.
 inline constexpr std::string_view past_limit_word = "past its limit";
 
-// Whether CHENGLAN_DEBUG asks for the lines. Read once, at the first call:
-// any thread may ask, and nothing may change the environment under a read.
+// Whether CHENGLAN_DEBUG asked for the lines, as main read it into the web
+// settings in force (curl_session.h); any thread may ask.
 [[nodiscard]] bool transfer_reports_on();
 
 // The line for one transfer, ending in "\n": the address as its caller wrote

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include "program_fixture.h"
+#include "web/curl_session.h"
 
 namespace {
 
@@ -20,9 +21,11 @@ class SocksProxyTest : public ProgramFixture {
   protected:
     void SetUp() override {
         proxy.start();
-        // Set before any worker runs, taken away once they have all ended:
-        // libcurl reads it on the workers.
+        // Read as the program's entry point reads it, before any worker
+        // runs; the settings go back to none once the workers have ended.
         qputenv("ALL_PROXY", QByteArray::fromStdString(proxy.url()));
+        init_web(web_settings_from_environment());
+        qunsetenv("ALL_PROXY");
     }
     void start_with_search_host(const std::string& host) {
         use_search_root("http://" + host + ":" + std::to_string(site.port()));
@@ -31,7 +34,7 @@ class SocksProxyTest : public ProgramFixture {
     }
     void TearDown() override {
         EXPECT_TRUE(wait_for_threads());
-        qunsetenv("ALL_PROXY");
+        init_web();
     }
 
     test_site::SocksProxy proxy{site_name};

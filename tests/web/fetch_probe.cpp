@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     const bool bytes = argc == 3 && std::strcmp(argv[1], "--bytes") == 0;
     if (argc != (bytes ? 3 : 2)) return 2;
-    init_web();
+    init_web(web_settings_from_environment());
     const Text url(argv[argc - 1]);
     if (bytes) {
         static_cast<void>(fetch_bytes(url));

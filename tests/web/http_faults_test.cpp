@@ -165,7 +165,7 @@ TEST_F(HttpFaultTest, OnlyTheRequestedHostsOwnFailureIsBlamedOnTheAddress) {
         std::string url;
         Reply reply;
         std::string proxy;
-        // http_proxy in the environment, where libcurl looks without a
+        // http_proxy as read from the environment, which applies without a
         // proxy of the request's own; empty for none.
         std::string proxy_variable;
         FetchOutcome outcome;
@@ -187,13 +187,13 @@ TEST_F(HttpFaultTest, OnlyTheRequestedHostsOwnFailureIsBlamedOnTheAddress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reply.set(c.reply);
-        if (!c.proxy_variable.empty()) ::setenv("http_proxy", c.proxy_variable.c_str(), 1);
+        WebSettings settings = test_settings();
+        settings.proxies.http = c.proxy_variable;
         TransferRequest request;
         request.url = c.url;
         request.proxy = c.proxy;
         CurlEasy easy = new_easy_handle();
-        const TransferResult result = perform_transfer(easy.get(), request, test_settings());
-        ::unsetenv("http_proxy");
+        const TransferResult result = perform_transfer(easy.get(), request, settings);
         EXPECT_EQ(outcome_name(result.outcome), outcome_name(c.outcome));
     }
 }

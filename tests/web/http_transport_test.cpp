@@ -12,8 +12,10 @@
 
 #include "body_only_fetch.h"
 #include "http_fixture.h"
+#include "web/curl_session.h"
 #include "web/fetch_bytes.h"
 #include "web/http_request.h"
+#include "web/proxy_variables.h"
 
 namespace {
 
@@ -174,16 +176,27 @@ test_site::Handler proxy_answering_and_tunnelling() {
     };
 }
 
-// Sets environment variables for one scope; the test program started with
-// every proxy variable unset, and each is unset again at the end.
+void put_proxies_in_force(const ProxyVariables& proxies) {
+    WebSettings settings = *web_settings();
+    settings.proxies = proxies;
+    init_web(settings);
+}
+
+// Sets environment variables for one scope, read into the web settings in
+// force; the test program started with every proxy variable unset, and each
+// is unset again at the end.
 class ScopedVariables {
   public:
     explicit ScopedVariables(std::vector<std::pair<std::string, std::string>> variables)
         : variables_(std::move(variables)) {
         for (const auto& [name, value] : variables_) ::setenv(name.c_str(), value.c_str(), 1);
+        // Read as the program's entry point reads them, once, into the
+        // settings that the requests run under.
+        put_proxies_in_force(read_proxy_variables());
     }
     ~ScopedVariables() {
         for (const auto& [name, value] : variables_) ::unsetenv(name.c_str());
+        put_proxies_in_force({});
     }
     ScopedVariables(const ScopedVariables&) = delete;
     ScopedVariables& operator=(const ScopedVariables&) = delete;
@@ -201,9 +214,9 @@ struct ProxyVariablesCase {
     bool secure_through_proxy;
 };
 
-// libcurl's own reading of the variables decides, as for curl itself: the
-// loopback proxy sees what goes through it, and a direct request reaches the
-// site without it.
+// The variables decide as curl's own reading of them does: the loopback
+// proxy sees what goes through it, and a direct request reaches the site
+// without it.
 TEST_F(HttpTransportTest, TheStandardProxyVariablesApplyAsLibcurlReadsThem) {
     const ProxyVariablesCase cases[] = {
         {"none: direct", {}, false, false},
