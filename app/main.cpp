@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/display_check.h"
+#include "app/link_hand_off.h"
 #include "app/program.h"
 #include "app/settings_files.h"
 #include "app/shell_hand_off.h"
@@ -39,6 +40,7 @@ std::jthread read_code_page_tables_ahead() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    restore_default_child_signal();
     const CommandLine command_line = read_command_line(arguments_of(argc, argv));
     if (command_line.exit_code.has_value()) return answer(command_line);
     if (report_missing_display(command_line)) return 1;

@@ -17,6 +17,7 @@
 #include "app/qt_text.h"
 #include "app/result_model.h"
 #include "app/result_view.h"
+#include "web/curl_session.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void set_text_of(QWidget& widget, const QString& text) {
 
 QtWindowOperations::QtWindowOperations(MainWindow& window, ShellHandOff open_web_address,
                                        ThreadStarter start)
-    : QtWindowOperations(window, std::move(open_web_address), desktop_link_hand_off(),
+    : QtWindowOperations(window, std::move(open_web_address),
+                         desktop_link_hand_off({.show_output = web_settings()->report_transfers}),
                          std::move(start)) {}
 
 QtWindowOperations::QtWindowOperations(MainWindow& window, ShellHandOff open_web_address,

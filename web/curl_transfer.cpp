@@ -3,6 +3,8 @@
 
 #include "web/curl_transfer.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -304,6 +306,13 @@ bool build_header_lists(const TransferRequest& request, HeaderLists& lists) {
     return listed && append_line(lists.proxy, "Proxy-Connection:");
 }
 
+// libcurl opens its sockets without close-on-exec; a program that another
+// thread of the program starts meanwhile (a link handler) would keep them.
+// Made with the flag, they are never open in a started program.
+curl_socket_t open_closed_on_exec(void*, curlsocktype, curl_sockaddr* address) {
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
 // The callbacks that fill the result, and where libcurl writes its own words
 // for a failure.
 void prepare_callbacks(OptionSetter& set, Exchange& exchange) {
@@ -312,6 +321,7 @@ void prepare_callbacks(OptionSetter& set, Exchange& exchange) {
     set(CURLOPT_HEADERDATA, &exchange);
     set(CURLOPT_WRITEFUNCTION, on_body);
     set(CURLOPT_WRITEDATA, &exchange);
+    set(CURLOPT_OPENSOCKETFUNCTION, open_closed_on_exec);
 }
 
 // The time-outs; the idle limit is ours, checked from the progress callback.

@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -47,6 +51,14 @@ class LinkHandOffTest : public testing::Test {
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
+    // An xdg-open that runs `first`, then waits until release_xdg_open, then
+    // runs `then`.
+    void install_held_xdg_open(const std::string& first, const std::string& then) const {
+        QFile hold(file("hold"));
+        ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
+        install_xdg_open(first + "while [ -e \"$folder/hold\" ]; do sleep 0.05; done; " + then);
+    }
+    void release_xdg_open() const { QFile::remove(file("hold")); }
     [[nodiscard]] QString file(const char* name) const { return folder_.filePath(name); }
     [[nodiscard]] QByteArray arguments() const {
         QFile written(file("arguments"));
@@ -111,15 +123,12 @@ TEST_F(LinkHandOffTest, XdgOpensOutputIsShownOnlyWhenDebugging) {
     install_xdg_open("echo 'said on standard output'; echo 'no method available' >&2; exit 3");
     for (const bool debugging : {false, true}) {
         SCOPED_TRACE(debugging ? "CHENGLAN_DEBUG=1" : "no CHENGLAN_DEBUG");
-        if (debugging) {
-            qputenv("CHENGLAN_DEBUG", "1");
-        } else {
-            qunsetenv("CHENGLAN_DEBUG");
-        }
         bool taken = true;
         {
             const OutputCapture capture(file("output"));
-            taken = desktop_link_hand_off()(QStringLiteral("magnet:?xt=urn:btih:ABC"), open).taken;
+            taken = desktop_link_hand_off({.show_output = debugging})(
+                        QStringLiteral("magnet:?xt=urn:btih:ABC"), open)
+                        .taken;
         }
         EXPECT_FALSE(taken);
         QFile output(file("output"));
@@ -128,7 +137,6 @@ TEST_F(LinkHandOffTest, XdgOpensOutputIsShownOnlyWhenDebugging) {
                   debugging ? QByteArray("said on standard output\nno method available\n")
                             : QByteArray());
     }
-    qunsetenv("CHENGLAN_DEBUG");
 }
 
 TEST_F(LinkHandOffTest, NoXdgOpenTakesNothing) {
@@ -159,19 +167,16 @@ TEST_F(LinkHandOffTest, AnXdgOpenStillRunningAfterThePatienceTellsLaterHowItEnde
     for (const auto& ending : cases) {
         SCOPED_TRACE(ending.name);
         // It runs until the test lets it end (or its folder goes).
-        QFile hold(file("hold"));
-        ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
         QFile::remove(file("arguments"));
-        install_xdg_open("while [ -e \"$folder/hold\" ]; do sleep 0.05; done; exit " +
-                         std::to_string(ending.exit_code));
-        const Desktop::HandOff hand_off =
-            desktop_link_hand_off(50ms)(QStringLiteral("magnet:?xt=urn:btih:ABC"), open);
+        install_held_xdg_open("", "exit " + std::to_string(ending.exit_code));
+        const Desktop::HandOff hand_off = desktop_link_hand_off({.patience = 50ms})(
+            QStringLiteral("magnet:?xt=urn:btih:ABC"), open);
         EXPECT_TRUE(hand_off.taken);
         ASSERT_TRUE(hand_off.failed_later);
         // It was started: it writes what it was given before it waits.
         EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(file("arguments")); }));
         EXPECT_EQ(arguments(), "1\nmagnet:?xt=urn:btih:ABC\n");
-        hold.remove();
+        release_xdg_open();
         EXPECT_EQ(hand_off.failed_later(), ending.failed);
     }
 }
@@ -179,23 +184,109 @@ TEST_F(LinkHandOffTest, AnXdgOpenStillRunningAfterThePatienceTellsLaterHowItEnde
 // The program closes while xdg-open still runs: nobody waits for it any
 // more, and it is not counted as failed, nor ended by us.
 TEST_F(LinkHandOffTest, ClosingStopsTheWaitButNotXdgOpen) {
-    QFile hold(file("hold"));
-    ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
-    install_xdg_open(
-        "while [ -e \"$folder/hold\" ]; do sleep 0.05; done; touch \"$folder/ended\"; "
-        "exit 3");
+    install_held_xdg_open("", "touch \"$folder/ended\"; exit 3");
     std::atomic<bool> still_open{true};
-    const Desktop::HandOff hand_off = desktop_link_hand_off(50ms)(
+    const Desktop::HandOff hand_off = desktop_link_hand_off({.patience = 50ms})(
         QStringLiteral("magnet:?xt=urn:btih:ABC"), [&] { return still_open.load(); });
     ASSERT_TRUE(hand_off.failed_later);
     still_open = false;
     EXPECT_FALSE(hand_off.failed_later());
     // Closing before the patience is up answers at once too.
-    const Desktop::HandOff closed = desktop_link_hand_off(std::chrono::minutes(1))(
+    const Desktop::HandOff closed = desktop_link_hand_off({.patience = std::chrono::minutes(1)})(
         QStringLiteral("magnet:?xt=urn:btih:ABC"), [] { return false; });
     EXPECT_TRUE(closed.taken);
-    hold.remove();
+    release_xdg_open();
     EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(file("ended")); }));
 }
 
 }  // namespace
+
+// A descriptor of ours without close-on-exec (as libcurl's sockets are), an
+// ignored SIGPIPE and a blocked signal on the handing thread: xdg-open gets
+// none of them, only its three standard streams.
+TEST_F(LinkHandOffTest, XdgOpenInheritsOnlyTheStandardStreamsAndDefaultSignals) {
+    ASSERT_TRUE(QFile::link(QStringLiteral(HANDLER_PROBE), file("xdg-open")));
+    qputenv("HANDLER_PROBE_OUT", file("inherited").toLocal8Bit());
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    int pipe_ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &before), 0);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, nullptr), 0);
+
+    const bool taken =
+        desktop_link_hand_off()(QStringLiteral("magnet:?xt=urn:btih:ABC"), open).taken;
+
+    ::pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
+    ::sigaction(SIGPIPE, &before, nullptr);
+    for (const int descriptor : {socket, pipe_ends[0], pipe_ends[1]}) ::close(descriptor);
+    qunsetenv("HANDLER_PROBE_OUT");
+    EXPECT_TRUE(taken);
+    QFile inherited(file("inherited"));
+    ASSERT_TRUE(inherited.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inherited.readAll(), "descriptors: 0 1 2\nblocked: 0\nignored: 0\n");
+}
+
+// Started with SIGCHLD ignored, the system reaps xdg-open itself and its end
+// cannot be known: that is no refusal. Put back to its default at start, the
+// end is known again.
+TEST_F(LinkHandOffTest, AnIgnoredChildSignalIsNoRefusalAndIsPutBackAtStart) {
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGCHLD, nullptr, &before), 0);
+    const struct {
+        const char* name;
+        const char* then;
+        bool put_back;
+        bool taken;
+    } cases[] = {
+        {"ignored, a program took it", "exit 0", false, true},
+        {"ignored, nothing took it: not known", "exit 3", false, true},
+        {"put back, nothing took it", "exit 3", true, false},
+        {"put back, a program took it", "exit 0", true, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ASSERT_EQ(::sigaction(SIGCHLD, &ignore, nullptr), 0);
+        if (test.put_back) restore_default_child_signal();
+        install_xdg_open(test.then);
+        const Desktop::HandOff hand_off =
+            desktop_link_hand_off()(QStringLiteral("magnet:?xt=urn:btih:ABC"), open);
+        EXPECT_EQ(hand_off.taken, test.taken);
+        EXPECT_FALSE(hand_off.failed_later);
+    }
+    ::sigaction(SIGCHLD, &before, nullptr);
+}
+
+// An xdg-open that outlives the late watch is no longer waited for: the
+// answer is "not failed" once the watch is over, its failure after that is
+// not looked at, and the next hand-off reaps it, leaving no zombie.
+TEST_F(LinkHandOffTest, TheLateWatchEndsAndWhatEndsAfterItIsOnlyReaped) {
+    install_held_xdg_open("echo $$ > \"$folder/pid\"; ", "exit 3");
+    const auto started = std::chrono::steady_clock::now();
+    const Desktop::HandOff hand_off = desktop_link_hand_off(
+        {.patience = 50ms, .late_watch = 500ms})(QStringLiteral("magnet:?xt=urn:btih:ABC"), open);
+    ASSERT_TRUE(hand_off.taken);
+    ASSERT_TRUE(hand_off.failed_later);
+    EXPECT_FALSE(hand_off.failed_later());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 500ms);
+    QFile pid_file(file("pid"));
+    ASSERT_TRUE(pid_file.open(QIODevice::ReadOnly));
+    const QString process =
+        QStringLiteral("/proc/") + QString::fromLatin1(pid_file.readAll().trimmed());
+    release_xdg_open();
+    // Ended, it is a zombie until reaped.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QFile status(process + QStringLiteral("/stat"));
+        return status.open(QIODevice::ReadOnly) && status.readAll().contains(") Z ");
+    }));
+    install_xdg_open("exit 0");
+    EXPECT_TRUE(desktop_link_hand_off()(QStringLiteral("magnet:?xt=urn:btih:ABC"), open).taken);
+    EXPECT_FALSE(QFile::exists(process));
+}
