@@ -329,6 +329,11 @@ void prepare_limits(OptionSetter& set, const WebSettings& settings, Exchange& ex
     // Transfers run on several threads at once, where libcurl's time-outs by
     // signal (and its handler for them) are not safe.
     set(CURLOPT_NOSIGNAL, 1L);
+    // A transfer called off while its host's name is looked up lets the
+    // lookup's thread go instead of waiting for it: a name server that never
+    // answers would otherwise hold the worker, and the close, for as long as
+    // the system's resolver tries.
+    set(CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
     set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.transfer_timeout.count()));
     set(CURLOPT_NOPROGRESS, 0L);

@@ -28,6 +28,7 @@
 #include "child_process.h"
 #include "clipboard_manager.h"
 #include "demo_pages.h"
+#include "desktop_session.h"
 #include "test_site.h"
 #include "virtual_display.h"
 
@@ -41,34 +42,6 @@ using namespace std::chrono_literals;
 constexpr const char* detail_target = "/d/1-1.html";
 constexpr const char* magnet_link =
     "magnet:?xt=urn:btih:c0ffee1e10000000000000000000000000000000&dn=澄岚演示 1-1";
-
-// A folder of the test's own, gone with everything in it when the test ends.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chenglan-desktop-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no folder " + pattern);
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    [[nodiscard]] std::string file(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-std::string read_file(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> lines_of(const std::string& path) {
     std::ifstream file(path);
@@ -143,29 +116,15 @@ class ClipboardHandOverTest : public testing::TestWithParam<HandOverCase> {
         close(log);
     }
 
-    // Runs xdotool on the test's display; true when it ends well by
-    // `deadline`.
-    [[nodiscard]] bool xdotool(std::vector<std::string> arguments,
-                               Clock::time_point deadline) const {
-        arguments.insert(arguments.begin(), "xdotool");
-        ChildProcess run(arguments, environment_with({"DISPLAY=" + display_->name()}),
-                         STDERR_FILENO, STDERR_FILENO);
-        const std::optional<int> status = run.wait_until(deadline);
-        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-    }
     // Typed into the window that has the focus, as a keyboard would.
     void press(const std::vector<std::string>& keys) const {
         std::vector<std::string> arguments{"key"};
         arguments.insert(arguments.end(), keys.begin(), keys.end());
-        ASSERT_TRUE(xdotool(arguments, Clock::now() + 10s));
+        ASSERT_TRUE(run_xdotool(display_->name(), arguments, Clock::now() + 10s));
     }
 
-    // The program's window, once shown, gets the keyboard: there is no
-    // window manager to give it.
     [[nodiscard]] bool focus_window() const {
-        return xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
-                        std::to_string(program_->pid()), "--name", ".", "windowfocus", "--sync"},
-                       Clock::now() + 20s);
+        return focus_window_of(display_->name(), program_->pid());
     }
 
     [[nodiscard]] bool asked_for(const std::string& target_start,
