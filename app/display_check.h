@@ -28,6 +28,15 @@ struct DisplayPlaces {
 // can be tried.
 [[nodiscard]] std::optional<std::string> missing_display(const DisplayPlaces& places);
 
-// missing_display for this process: writes the line to standard error and
-// gives true when there is no display.
-[[nodiscard]] bool report_missing_display(const CommandLine& command_line);
+// The line (without line end) for a window system that did not start though
+// a display was named: it names the displays that the platform asked for
+// would have tried. Qt would abort there too, in its own words.
+[[nodiscard]] std::string unreachable_display(const DisplayPlaces& places);
+
+// The places for this process: its command line and its environment. Main
+// thread, before any other starts.
+[[nodiscard]] DisplayPlaces display_places(const CommandLine& command_line);
+
+// missing_display for `places`: writes the line to standard error and gives
+// true when there is no display.
+[[nodiscard]] bool report_missing_display(const DisplayPlaces& places);

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     restore_default_child_signal();
     const CommandLine command_line = read_command_line(arguments_of(argc, argv));
     if (command_line.exit_code.has_value()) return answer(command_line);
-    if (report_missing_display(command_line)) return 1;
+    const DisplayPlaces display = display_places(command_line);
+    if (report_missing_display(display)) return 1;
     const SettingsInForce settings =
         settings_in_force(command_line.addresses, command_line.update_check);
     const addresses::AddressesInUse& in_use = settings.addresses;
@@ -59,13 +60,14 @@ int main(int argc, char** argv) {
         settings.update_check ? read_notice_ahead(notice_address) : nullptr;
     // Joined as main returns: by then the tables have long been read.
     const std::jthread tables_ahead = read_code_page_tables_ahead();
-    return run_program(
-        argc, argv, desktop_hand_off(), [&](const WindowParts& window, ProgramState& state) {
-            Workflows workflows = make_workflows(
-                window, state, {.search_roots = in_use.search_roots, .notice_page = notice_address},
-                std::move(notice_ahead));
-            // Without a check the window shows at once.
-            if (!settings.update_check) workflows.check_update = nullptr;
-            return workflows;
-        });
+    return run_program(argc, argv, display, desktop_hand_off(),
+                       [&](const WindowParts& window, ProgramState& state) {
+                           Workflows workflows = make_workflows(
+                               window, state,
+                               {.search_roots = in_use.search_roots, .notice_page = notice_address},
+                               std::move(notice_ahead));
+                           // Without a check the window shows at once.
+                           if (!settings.update_check) workflows.check_update = nullptr;
+                           return workflows;
+                       });
 }

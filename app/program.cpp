@@ -4,12 +4,15 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <optional>
 
 #include "app/event_handlers.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/qt_window_operations.h"
+#include "app/window_system_start.h"
 #include "search/program_state.h"
+#include "web/curl_session.h"
 
 namespace {
 
@@ -18,9 +21,12 @@ void release_selected_link(ProgramState& state) { state.selected_link = Text(); 
 
 }  // namespace
 
-int run_program(int argc, char** argv, ShellHandOff hand_off,
+int run_program(int argc, char** argv, const DisplayPlaces& display, ShellHandOff hand_off,
                 const WorkflowFactory& make_workflows) {
+    std::optional<WindowSystemStartWatch> start_watch(std::in_place, unreachable_display(display),
+                                                      web_settings()->report_transfers);
     QApplication application(argc, argv);
+    start_watch.reset();
     // The desktop entry's name: a Wayland compositor matches the window to
     // its entry (icon, name, task switcher) by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.chenglan"));

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/display_check.h"
 #include "app/shell_hand_off.h"
 #include "search/workflows.h"
 
@@ -21,6 +22,7 @@ using WorkflowFactory = std::function<Workflows(const WindowParts& window, Progr
 // order: everything under way called off, the program's threads ended, the
 // exit step, and the window and the window system torn down (which is when
 // the desktop's clipboard manager takes what the user copied). Gives the
-// exit code, 0.
-[[nodiscard]] int run_program(int argc, char** argv, ShellHandOff hand_off,
-                              const WorkflowFactory& make_workflows);
+// exit code, 0. A window system that cannot open `display` ends the process
+// with one line that names it, and status 1.
+[[nodiscard]] int run_program(int argc, char** argv, const DisplayPlaces& display,
+                              ShellHandOff hand_off, const WorkflowFactory& make_workflows);

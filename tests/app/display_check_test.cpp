@@ -51,3 +51,39 @@ TEST(DisplayCheck, OnlyAPlatformThatNeedsADisplayAndFindsNoneIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A display that is named but cannot be reached: the line names what the
+// platform asked for would have tried, quoted as text from outside.
+TEST(DisplayCheck, AnUnreachableDisplayIsNamedAsThePlatformWouldHaveTriedIt) {
+    const struct {
+        const char* name;
+        DisplayPlaces places;
+        const char* line;
+    } cases[] = {
+        {"DISPLAY", places("", "", "", ":99", ""),
+         "chenglan: cannot open a window: the display \":99\" cannot be reached"},
+        {"-display before DISPLAY", places("", ":7", "", ":99", ""),
+         "chenglan: cannot open a window: the display \":7\" cannot be reached"},
+        {"WAYLAND_DISPLAY", places("", "", "", "", "wayland-9"),
+         "chenglan: cannot open a window: the Wayland display \"wayland-9\" cannot be reached"},
+        {"both, Qt's choice", places("", "", "", ":99", "wayland-9"),
+         "chenglan: cannot open a window: neither the display \":99\" nor the Wayland display "
+         "\"wayland-9\" can be reached"},
+        {"both, xcb asked for", places("", "", "xcb", ":99", "wayland-9"),
+         "chenglan: cannot open a window: the display \":99\" cannot be reached"},
+        {"both, -platform wayland", places("wayland", "", "xcb", ":99", "wayland-9"),
+         "chenglan: cannot open a window: the Wayland display \"wayland-9\" cannot be reached"},
+        {"a platform that needs none", places("", "", "linuxfb", ":99", ""),
+         "chenglan: cannot open a window: the window system did not start"},
+        {"a display that steers the terminal", places("", "", "", ":9\x1B]0;x\x07", ""),
+         "chenglan: cannot open a window: the display \":9\\x1B]0;x\\x07\" cannot be reached"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(unreachable_display(c.places), c.line);
+    }
+}
+
+}  // namespace

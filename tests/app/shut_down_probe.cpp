@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
     const std::string_view mode = argc == 2 ? argv[1] : "";
     test_site::TestSite site([](const test_site::Request&) { return held_for_a_minute(); });
     site.start();
-    const int exit_code =
-        run_program(argc, argv, {}, [&site, mode](const WindowParts& window, ProgramState& state) {
+    const int exit_code = run_program(
+        argc, argv, {}, {}, [&site, mode](const WindowParts& window, ProgramState& state) {
             Workflows workflows = make_workflows(
                 window, state,
                 {.search_roots = {Text(site.url(""))}, .notice_page = Text(site.url("/notice"))});

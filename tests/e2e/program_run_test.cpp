@@ -179,6 +179,48 @@ TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
     EXPECT_TRUE(site.requests().empty());
 }
 
+// A display that is named but answers nobody: one line that names it, and
+// status 1, as when none is named; Qt's own abort and advice never show.
+TEST_F(ProgramRunTest, ADisplayThatCannotBeReachedEndsWithOneLineAndStatusOne) {
+    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X99"))) {
+        GTEST_SKIP() << "an X server holds display :99";
+    }
+    const struct {
+        const char* name;
+        std::vector<std::pair<QString, QString>> variables;
+        const char* errors;
+    } cases[] = {
+        {"DISPLAY",
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":99")}},
+         "chenglan: cannot open a window: the display \":99\" cannot be reached\n"},
+        {"DISPLAY with xcb asked for",
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":99")},
+          {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
+         "chenglan: cannot open a window: the display \":99\" cannot be reached\n"},
+        {"WAYLAND_DISPLAY with wayland asked for",
+         {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("chenglan-none-99")},
+          {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}},
+         "chenglan: cannot open a window: the Wayland display \"chenglan-none-99\" cannot be "
+         "reached\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QProcessEnvironment variables = environment();
+        // As in a person's session; without it the Wayland library has its
+        // own line to say.
+        variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), config_path(QStringLiteral(".")));
+        for (const auto& [name, value] : test.variables) variables.insert(name, value);
+        QProcess program;
+        program.setProcessEnvironment(variables);
+        program.start(QStringLiteral(CHENGLAN_PROGRAM), {QStringLiteral("--no-update-check")});
+        ASSERT_TRUE(program.waitForFinished(10'000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), test.errors);
+        EXPECT_EQ(program.readAllStandardOutput(), "");
+    }
+}
+
 struct ReachCase {
     const char* name;
     // Proxy variables; "PROXY" stands for the loopback proxy's address.

@@ -503,7 +503,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<RecordingOperations> operations;
     std::unique_ptr<Driver> driver;
     return run_program(
-        argc, argv,
+        argc, argv, {},
         [&driver](const QString& address) {
             if (driver == nullptr) violation("hand-off before the run");
             driver->record_hand_off(address);
