@@ -73,7 +73,9 @@ settings file ($XDG_CONFIG_HOME/chenglan/chenglan.conf), the system's
 update check on, and placeholder addresses that reach no site: set the search
 site before searching. The settings files take the keys search-root,
 notice-url and update-check (on or off), one "key=value" a line, outside any
-section or under [General].
+section or under [General]. A search-root value may hold several addresses
+parted by blanks, tried in order: the next only when one cannot be reached
+or answers 5xx.
 
 Proxies are taken from the variables curl reads. CHENGLAN_DEBUG=1 writes a
 line to standard error for each transfer that ends without a whole answer.

@@ -35,7 +35,7 @@ MainWindow::MainWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(ui_text("澄岚—") + to_qstring(Text(addresses::maker_site)));
+    show_site({});
     setWindowIcon(QIcon(png_resource(QStringLiteral(":/chenglan/icon.png"))));
 
     // The face colour of 3-D controls, as behind every control of the window.
@@ -139,6 +139,11 @@ void MainWindow::fit_frame() {
     frame_fitted_ = true;
     resize(outer_width - frame.left() - frame.right(), outer_height - frame.top() - frame.bottom());
     move(centred_top_left());
+}
+
+void MainWindow::show_site(const QString& site) {
+    const QString caption = ui_text("澄岚—") + to_qstring(Text(addresses::maker_site));
+    setWindowTitle(site.isEmpty() ? caption : caption + ui_text("（") + site + ui_text("）"));
 }
 
 void MainWindow::show_busy(bool busy) {

@@ -45,6 +45,8 @@ class MainWindow final : public QWidget {
     // Whether commands are under way: the pointer over the window is the
     // busy one, and screen readers hear that the list is being filled.
     void show_busy(bool busy);
+    // The caption, with `site` after it in brackets when not empty.
+    void show_site(const QString& site);
 
   signals:
     void search_clicked();        // 按钮1

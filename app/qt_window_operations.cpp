@@ -76,6 +76,10 @@ void QtWindowOperations::show_status(const Text& text) {
     });
 }
 
+void QtWindowOperations::show_site(const Text& site) {
+    window_thread_.call([&] { window_.show_site(to_qstring(site)); });
+}
+
 std::uint64_t QtWindowOperations::statuses_shown() {
     return window_thread_.call_for_result([&] { return statuses_shown_; });
 }

@@ -45,6 +45,7 @@ class QtWindowOperations final : public WindowView, public WorkScheduler, public
     QtWindowOperations& operator=(const QtWindowOperations&) = delete;
 
     void show_status(const Text& text) override;
+    void show_site(const Text& site) override;
     void set_text(Control control, const Text& text) override;
     [[nodiscard]] Text get_text(Control control) override;
     void set_visible(Control control, bool visible) override;

@@ -10,7 +10,11 @@
 #include "text/text_ops.h"
 
 Text result_page_address(const Text& root, const Text& keyword, int page) {
-    return root + "/s/" + url_encode(keyword, false, true) + "/" + from_int(page) + "/";
+    return root + result_page_path(keyword, page);
+}
+
+Text result_page_path(const Text& keyword, int page) {
+    return "/s/" + url_encode(keyword, false, true) + "/" + from_int(page) + "/";
 }
 
 std::vector<ResultRow> read_result_rows(const Text& decoded_page) {

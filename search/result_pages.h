@@ -15,6 +15,8 @@ struct ResultRow {
 // The search site's result page `page` for `keyword`: the root, "/s/", every
 // byte of the keyword's UTF-8 form percent-encoded, "/", the page, "/".
 [[nodiscard]] Text result_page_address(const Text& root, const Text& keyword, int page);
+// What result_page_address puts after the root.
+[[nodiscard]] Text result_page_path(const Text& keyword, int page);
 
 // The results on a percent-decoded GBK result page, in page order, each
 // title as a browser shows it (html_text.h).

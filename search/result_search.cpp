@@ -12,6 +12,7 @@
 #include "search/page_text.h"
 #include "search/program_state.h"
 #include "search/result_pages.h"
+#include "search/site_roots.h"
 #include "search/texts.h"
 #include "search/window_view.h"
 #include "search/work_scheduler.h"
@@ -26,13 +27,23 @@ struct PageRows {
     // its place.
     std::optional<Text> failure;
     std::vector<ResultRow> rows;
+    // The root that gave the page, and its new address when it has moved.
+    Text root;
+    Text moved_root;
 };
 
-PageRows read_page_rows(const Text& address, const KeepGoing& keep_going) {
-    const Page page = fetch_page(address, keep_going);
-    if (auto failure = failure_status(page)) return {.failure = std::move(failure), .rows = {}};
+PageRows read_page_rows(const std::vector<Text>& roots, const Text& path,
+                        const KeepGoing& keep_going) {
+    const RootPage read = fetch_from_roots(roots, path, keep_going);
+    PageRows rows{.failure = failure_status(read.page),
+                  .rows = {},
+                  .root = read.root,
+                  .moved_root = read.moved_root};
     // An empty page that was answered is a page without results.
-    return {.failure = std::nullopt, .rows = read_result_rows(searched_page_text(address, page))};
+    if (!rows.failure) {
+        rows.rows = read_result_rows(searched_page_text(read.root + path, read.page));
+    }
+    return rows;
 }
 
 // The status for a page that could not be used; empty for one that can.
@@ -41,14 +52,27 @@ Text failure_of(const std::optional<PageRows>& read) {
     return read->failure.value_or(Text());
 }
 
-void show_rows(WindowView& view, const std::vector<ResultRow>& rows) {
-    for (const ResultRow& row : rows) {
+// Rows from a root other than the first, or from one that has moved, say so
+// in the status and name the site beside the caption, where an address of
+// any length fits; rows from the first root as it is written name nothing.
+void show_rows(WindowView& view, const std::vector<Text>& roots, const PageRows& read) {
+    for (const ResultRow& row : read.rows) {
         const int index = view.list_add_row();
         view.list_set_cell(index, 0, row.title);
         view.list_set_cell(index, 1, row.detail_address);
     }
     const WorkflowTexts& texts = workflow_texts();
-    view.show_status(rows.empty() ? texts.no_results : texts.double_click_hint);
+    Text status = texts.double_click_hint;
+    Text site;
+    if (!read.moved_root.empty()) {
+        status = texts.site_moved;
+        site = texts.moved_to_before + shown_root(read.moved_root);
+    } else if (read.root != roots.front()) {
+        status = texts.site_fell_through;
+        site = texts.served_by_before + shown_root(read.root);
+    }
+    view.show_site(site);
+    view.show_status(read.rows.empty() ? texts.no_results : status);
 }
 
 }  // namespace
@@ -58,13 +82,14 @@ void show_rows(WindowView& view, const std::vector<ResultRow>& rows) {
 struct ResultSearch::Runs : std::enable_shared_from_this<Runs> {
     using Show = std::function<void(Runs&, const std::optional<PageRows>&)>;
 
-    Runs(WindowView& view, WorkScheduler& scheduler, ProgramState& state, Text root)
-        : view(view), scheduler(scheduler), state(state), root(std::move(root)) {}
+    Runs(WindowView& view, WorkScheduler& scheduler, ProgramState& state, std::vector<Text> roots)
+        : view(view), scheduler(scheduler), state(state), roots(std::move(roots)) {}
 
     void begin(Text busy);
     void load_changed(CommandQueue::Load load);
     void end(const CommandHandle& handle);
-    void read_then(const CommandHandle& handle, const Text& address, Show show);
+    void read_then(const CommandHandle& handle, std::vector<Text> tried, const Text& path,
+                   Show show);
 
     void search(const CommandHandle& handle, const Text& keyword);
     void load_page(const CommandHandle& handle, int append, const Text& keyword);
@@ -75,7 +100,11 @@ struct ResultSearch::Runs : std::enable_shared_from_this<Runs> {
     WindowView& view;
     WorkScheduler& scheduler;
     ProgramState& state;
-    const Text root;
+    // Tried in order by a search: at least one.
+    const std::vector<Text> roots;
+    // The root that gave the list shown, which serves its paging; empty
+    // before the first list.
+    Text list_root;
     // What the command under way reads; empty when none is.
     Text busy_status;
     std::size_t waiting = 0;
@@ -125,11 +154,15 @@ void Runs::end(const CommandHandle& handle) {
     handle.end();
 }
 
-// Reads `address` off the window's thread for as long as the command wants
-// it, then has `show` show what came, and ends the command on every path.
-void Runs::read_then(const CommandHandle& handle, const Text& address, Show show) {
+// Reads `path` under the first of `tried` that answers, off the window's
+// thread, for as long as the command wants it, then has `show` show what
+// came, and ends the command on every path.
+void Runs::read_then(const CommandHandle& handle, std::vector<Text> tried, const Text& path,
+                     Show show) {
     scheduler.in_background(
-        [address, wanted = handle.wanted_check()] { return read_page_rows(address, wanted); },
+        [tried = std::move(tried), path, wanted = handle.wanted_check()] {
+            return read_page_rows(tried, path, wanted);
+        },
         [runs = weak_from_this(), handle,
          show = std::move(show)](const std::optional<PageRows>& read) {
             const std::shared_ptr<Runs> alive = runs.lock();
@@ -152,7 +185,7 @@ void Runs::read_then(const CommandHandle& handle, const Text& address, Show show
 
 void Runs::search(const CommandHandle& handle, const Text& keyword) {
     begin(workflow_texts().searching);
-    read_then(handle, result_page_address(root, keyword, 1),
+    read_then(handle, roots, result_page_path(keyword, 1),
               [](Runs& runs, const std::optional<PageRows>& read) { runs.show_found(read); });
 }
 
@@ -165,8 +198,9 @@ void Runs::show_found(const std::optional<PageRows>& read) {
         view.show_status(workflow_texts().fetched);
         view.list_clear();
         state.current_page = 1;
-        show_rows(view, read->rows);
+        show_rows(view, roots, *read);
     });
+    list_root = read->root;
 }
 
 void Runs::load_page(const CommandHandle& handle, int append, const Text& keyword) {
@@ -177,7 +211,10 @@ void Runs::load_page(const CommandHandle& handle, int append, const Text& keywor
     const auto page =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(state.current_page) + 1U);
     begin(fetching_page(page));
-    read_then(handle, result_page_address(root, keyword, page),
+    // The list's own site pages on; before any list, the roots are tried as
+    // a search tries them.
+    std::vector<Text> tried = list_root.empty() ? roots : std::vector<Text>{list_root};
+    read_then(handle, std::move(tried), result_page_path(keyword, page),
               [handle, page, append](Runs& runs, const std::optional<PageRows>& read) {
                   runs.show_page(handle, page, append, read);
               });
@@ -194,8 +231,9 @@ void Runs::show_page(const CommandHandle& handle, int page, int append,
     scheduler.run_exclusive([&] {
         state.current_page = page;
         if (append != 1) view.list_clear();
-        show_rows(view, read->rows);
+        show_rows(view, roots, *read);
     });
+    list_root = read->root;
     // The label follows a second later, unless a later command has started
     // meanwhile: it would then speak of a list that is no longer shown.
     scheduler.call_later(1000, [runs = weak_from_this(), handle] {
@@ -207,7 +245,7 @@ void Runs::show_page(const CommandHandle& handle, int page, int append,
 
 ResultSearch::ResultSearch(WindowView& view, WorkScheduler& scheduler, ProgramState& state,
                            std::vector<Text> roots)
-    : runs_(std::make_shared<Runs>(view, scheduler, state, std::move(roots.front()))),
+    : runs_(std::make_shared<Runs>(view, scheduler, state, std::move(roots))),
       commands_([runs = std::weak_ptr<Runs>(runs_)](CommandQueue::Load load) {
           if (const std::shared_ptr<Runs> alive = runs.lock()) alive->load_changed(load);
       }) {}

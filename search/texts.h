@@ -44,6 +44,13 @@ struct WorkflowTexts {
     Text waiting_after;
     // An answer that lists nothing.
     Text no_results;
+    // The rows came from a root other than the first, or from a root that
+    // moved for good; the site's address stands after these, beside the
+    // window's caption.
+    Text site_fell_through;
+    Text site_moved;
+    Text served_by_before;
+    Text moved_to_before;
     Text resolving_two_dots;
     Text resolving_three_dots;
     Text resolving_one_dot;

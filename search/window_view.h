@@ -36,6 +36,9 @@ class WindowView {
     virtual ~WindowView() = default;
 
     virtual void show_status(const Text& text) = 0;
+    // Names, beside the window's caption, the site the list came from when
+    // that needs saying (a mirror, or a new address); empty names none.
+    virtual void show_site(const Text& site) = 0;
     virtual void set_text(Control control, const Text& text) = 0;
     [[nodiscard]] virtual Text get_text(Control control) = 0;
     virtual void set_visible(Control control, bool visible) = 0;

@@ -63,7 +63,27 @@ struct Exchange {
     long os_errno = 0;
     // The proxy for the first hop. A redirect keeps it, whatever its scheme.
     ProxyChoice proxy;
+    // A response on the way pointed elsewhere for the time being only.
+    bool temporary_redirect = false;
 };
+
+// The status code of the status line that `block` starts with; 0 when there
+// is none.
+int status_code(std::string_view block) {
+    const std::size_t space = block.find(' ');
+    if (space == std::string_view::npos || block.size() < space + 4) return 0;
+    int code = 0;
+    for (char digit : block.substr(space + 1, 3)) {
+        if (digit < '0' || digit > '9') return 0;
+        code = code * 10 + (digit - '0');
+    }
+    return code;
+}
+
+// Only 301 and 308 say that the address has moved for good.
+bool is_temporary_redirect(int status) {
+    return status >= 300 && status < 400 && status != 301 && status != 308;
+}
 
 // A 1xx status line: another header block follows.
 bool is_interim(std::string_view status_line) {
@@ -87,6 +107,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
         exchange.reserved = false;
         exchange.body_received = 0;
         exchange.nul_seen = false;
+        if (is_temporary_redirect(status_code(line))) exchange.temporary_redirect = true;
     }
     if (exchange.headers_done) return length;
     if (line == "\r\n" || line == "\n") {
@@ -174,19 +195,6 @@ int on_progress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_
     if (now - exchange.last_activity <= exchange.idle_timeout) return 0;
     exchange.own_reason = "no byte for " + std::to_string(exchange.idle_timeout.count()) + " ms";
     return 1;  // libcurl ends the transfer
-}
-
-// The status code of the status line that `block` starts with; 0 when there
-// is none.
-int status_code(std::string_view block) {
-    const std::size_t space = block.find(' ');
-    if (space == std::string_view::npos || block.size() < space + 4) return 0;
-    int code = 0;
-    for (char digit : block.substr(space + 1, 3)) {
-        if (digit < '0' || digit > '9') return 0;
-        code = code * 10 + (digit - '0');
-    }
-    return code;
 }
 
 // The failure of a first hop that is the requested address's own fault:
@@ -466,6 +474,12 @@ CURLcode run_prepared(CURL* easy, Exchange& exchange) {
     }
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &exchange.redirects));
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &exchange.os_errno));
+    const char* effective = nullptr;
+    if (exchange.redirects > 0 && !exchange.temporary_redirect &&
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+        effective != nullptr) {
+        exchange.result->moved_for_good_to = effective;
+    }
     return error;
 }
 

@@ -78,6 +78,10 @@ struct TransferResult {
     // Every byte that came in, the head and body of each response (redirects
     // included), also those past the body limit.
     std::size_t bytes_read = 0;
+    // The address the final response came from, as libcurl followed the
+    // redirects to it, when every redirect on the way said the move was for
+    // good (301 or 308); empty when none was followed, or one was temporary.
+    std::string moved_for_good_to;
 
     [[nodiscard]] bool transport_failed() const { return error != CURLE_OK; }
 };

@@ -186,7 +186,8 @@ Page fetch_page(const Text& url, const KeepGoing& keep_going) {
     return {.body = Text::from_nul_free(std::move(result.body.storage())),
             .outcome = result.outcome,
             .status = result.status,
-            .content_type = Text(result.content_type)};
+            .content_type = Text(result.content_type),
+            .moved_for_good_to = Text(result.moved_for_good_to)};
 }
 
 Text header_value(const Text& text) {

@@ -43,6 +43,10 @@ struct Page {
     long status = 0;
     // The last response's Content-Type value; empty when it had none.
     Text content_type{};
+    // The address the page was read from when every redirect on the way was
+    // permanent (301 or 308): where the address asked for has moved for
+    // good. Empty when no redirect was followed, or one was temporary.
+    Text moved_for_good_to{};
 };
 
 // A GET with every default: the body up to its first zero byte, with the

@@ -26,6 +26,14 @@ test_site::Reply held(std::string body, int milliseconds) {
     return reply;
 }
 
+std::string dead_root() {
+    test_site::TestSite gone([](const test_site::Request&) { return test_site::page(""); });
+    gone.start();
+    const std::string root = gone.url("");
+    gone.stop();
+    return root;
+}
+
 std::thread FixtureThreads::start(std::function<void()> run) {
     ++*running_;
     try {

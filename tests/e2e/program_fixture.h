@@ -30,6 +30,9 @@
 // the request.
 [[nodiscard]] test_site::Reply held(std::string body, int milliseconds);
 
+// The root of a loopback site that has stopped: nothing listens there.
+[[nodiscard]] std::string dead_root();
+
 // The request target of the first result page for the box's first keyword.
 inline constexpr const char* first_page_target = "/s/%E5%8A%9F%E5%A4%AB%32/1/";
 

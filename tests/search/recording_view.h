@@ -33,6 +33,10 @@ class RecordingView : public WindowView {
         const std::lock_guard lock(mutex_);
         statuses_.push_back(text);
     }
+    void show_site(const Text& site) override {
+        const std::lock_guard lock(mutex_);
+        sites_.push_back(site);
+    }
     void set_text(Control control, const Text& text) override {
         const std::lock_guard lock(mutex_);
         texts_[control] = text;
@@ -88,6 +92,8 @@ class RecordingView : public WindowView {
     }
 
     std::vector<Text> statuses() const { return locked(statuses_); }
+    // What show_site named, in order.
+    std::vector<Text> sites() const { return locked(sites_); }
     std::vector<Row> rows() const { return locked(rows_); }
     std::vector<Text> messages() const { return locked(messages_); }
     std::vector<std::string> events() const { return log_->events(); }
@@ -112,6 +118,7 @@ class RecordingView : public WindowView {
     std::shared_ptr<EventLog> log_;
     mutable std::mutex mutex_;
     std::vector<Text> statuses_;
+    std::vector<Text> sites_;
     std::vector<Row> rows_;
     std::map<Control, Text> texts_;
     std::map<Control, bool> visible_;

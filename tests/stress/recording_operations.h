@@ -33,6 +33,7 @@ class RecordingOperations final : public WindowView, public WorkScheduler, publi
     [[nodiscard]] std::vector<Status> take_statuses();
 
     void show_status(const Text& text) override;
+    void show_site(const Text& site) override { window_.show_site(site); }
     void set_text(Control control, const Text& text) override { window_.set_text(control, text); }
     Text get_text(Control control) override { return window_.get_text(control); }
     void set_visible(Control control, bool visible) override {

@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "search/site_roots.h"
+
+#include <cstdio>
+#include <string>
+
+#include "web/transfer_report.h"
+#include "web/url_parts.h"
+
+namespace {
+
+// How a root failed, in the words of the CHENGLAN_DEBUG lines.
+std::string failure_words(const Page& page) {
+    if (page.outcome == FetchOutcome::answered) {
+        return std::string(http_error_word) + " " + std::to_string(page.status);
+    }
+    return std::string(outcome_name(page.outcome));
+}
+
+void report_passed_over(const Text& root, const Page& page, const Text& next) {
+    if (!transfer_reports_on()) return;
+    const std::string line = "chenglan: search root " + shown_root(root).str() +
+                             " passed over: " + failure_words(page) + "; trying " +
+                             shown_root(next).str() + "\n";
+    // One write: lines of other threads never cut into it.
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// Where the authority of `address` begins (after "://") and ends.
+struct Authority {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+Authority authority_of(const std::string& address) {
+    const std::size_t scheme_end = address.find("://");
+    const std::size_t begin = scheme_end == std::string::npos ? 0 : scheme_end + 3;
+    const std::size_t end = address.find_first_of("/?#", begin);
+    return {begin, end == std::string::npos ? address.size() : end};
+}
+
+// The path part of a root, without slashes at its end.
+std::string root_path(const UrlParts& parts) {
+    std::string path = parts.path.str();
+    while (path.ends_with('/')) path.pop_back();
+    return path;
+}
+
+// Whether two roots reach the same place, whichever way each writes it (a
+// default port spelt out, letter case in the scheme and host).
+bool same_root(const Text& a, const Text& b) {
+    const UrlParts first = split_url(a);
+    const UrlParts second = split_url(b);
+    return first.secure == second.secure && first.host == second.host &&
+           first.port == second.port && root_path(first) == root_path(second);
+}
+
+}  // namespace
+
+bool failed_as_site(const Page& page) {
+    switch (page.outcome) {
+        case FetchOutcome::name_not_resolved:
+        case FetchOutcome::refused:
+        case FetchOutcome::nothing_read:
+            return true;
+        case FetchOutcome::answered:
+            return page.status >= 500 && page.status <= 599;
+        case FetchOutcome::broken_off:
+        case FetchOutcome::called_off:
+            break;
+    }
+    return false;
+}
+
+RootPage fetch_from_roots(const std::vector<Text>& roots, const Text& path,
+                          const KeepGoing& keep_going) {
+    RootPage read;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        read.root = roots[i];
+        read.page = fetch_page(roots[i] + path, keep_going);
+        if (i + 1 == roots.size() || !failed_as_site(read.page)) break;
+        report_passed_over(roots[i], read.page, roots[i + 1]);
+    }
+    if (!read.page.moved_for_good_to.empty()) {
+        read.moved_root = moved_root(read.root, path, read.page.moved_for_good_to);
+    }
+    return read;
+}
+
+Text moved_root(const Text& root, const Text& path, const Text& moved_address) {
+    const std::string& moved = moved_address.str();
+    std::string new_root;
+    if (moved.size() > path.size() && moved.ends_with(path.str())) {
+        new_root = moved.substr(0, moved.size() - path.size());
+    } else {
+        new_root = moved.substr(0, authority_of(moved).end);
+    }
+    if (same_root(Text(new_root), root)) return {};
+    return Text(new_root);
+}
+
+Text shown_root(const Text& root) {
+    std::string shown = root.str();
+    const Authority authority = authority_of(shown);
+    const std::size_t at = shown.rfind('@', authority.end);
+    if (at == std::string::npos || at < authority.begin) return root;
+    const std::size_t colon = shown.find(':', authority.begin);
+    if (colon == std::string::npos || colon > at) return root;
+    shown.replace(colon + 1, at - colon - 1, "***");
+    return Text(shown);
+}
