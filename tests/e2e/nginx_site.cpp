@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <string_view>
 
+#include "demo_pages.h"
 #include "test_site.h"
 #include "tls_context.h"
 
@@ -71,6 +73,46 @@ std::vector<std::string> fields_of(const std::string& line) {
     return fields;
 }
 
+// Every path is relative to the folder given with -p. The first server sends
+// everything on to the second for good; the demo site's keyword whose pages
+// are in GBK has them declared so in the header as well as in their <meta>.
+constexpr const char* configuration_template = R"(daemon off;
+master_process off;
+worker_processes 1;
+pid nginx.pid;
+error_log error.log;
+events { worker_connections 64; }
+http {
+  log_format headers '$request@SEP@$host@SEP@$http_referer@SEP@$http_authorization@SEP@$status';
+  access_log access.log headers;
+  client_body_temp_path temp/body;
+  proxy_temp_path temp/proxy;
+  fastcgi_temp_path temp/fastcgi;
+  uwsgi_temp_path temp/uwsgi;
+  scgi_temp_path temp/scgi;
+  types { text/html html; }
+  default_type text/html;
+  server {
+    listen 127.0.0.1:@HTTP@;
+    return 301 https://127.0.0.1:@HTTPS@$request_uri;
+  }
+  server {
+    listen 127.0.0.1:@HTTPS@ ssl;
+    ssl_certificate cert.pem;
+    ssl_certificate_key key.pem;
+    root www;
+    location /s/@GBK@/ { charset gbk; }
+  }
+}
+)";
+
+void replace_all(std::string& text, std::string_view from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
 // nginx writes "-" for a header that was not sent.
 std::string header_field(const std::string& field) { return field == "-" ? "" : field; }
 
@@ -103,7 +145,6 @@ NginxSite::~NginxSite() {
 void NginxSite::write_configuration() {
     http_port_ = free_port();
     https_port_ = free_port();
-    const std::string dir = folder_.path().toStdString();
     const auto& credentials = test_site::detail::test_credentials();
     if (!write_file(folder_.filePath(QStringLiteral("cert.pem")), credentials.certificate_pem) ||
         !write_file(folder_.filePath(QStringLiteral("key.pem")), credentials.key_pem) ||
@@ -111,66 +152,11 @@ void NginxSite::write_configuration() {
         failure_ = "cannot write the certificate";
         return;
     }
-    const std::string sep(1, field_separator);
-    const std::string https = std::to_string(https_port_);
-    const std::string configuration =
-        "daemon off;\n"
-        "master_process off;\n"
-        "worker_processes 1;\n"
-        "pid " +
-        dir +
-        "/nginx.pid;\n"
-        "error_log " +
-        dir +
-        "/error.log;\n"
-        "events { worker_connections 64; }\n"
-        "http {\n"
-        "  log_format headers '$request" +
-        sep + "$host" + sep + "$http_referer" + sep + "$http_authorization" + sep +
-        "$status';\n"
-        "  access_log " +
-        dir +
-        "/access.log headers;\n"
-        "  client_body_temp_path " +
-        dir +
-        "/temp/body;\n"
-        "  proxy_temp_path " +
-        dir +
-        "/temp/proxy;\n"
-        "  fastcgi_temp_path " +
-        dir +
-        "/temp/fastcgi;\n"
-        "  uwsgi_temp_path " +
-        dir +
-        "/temp/uwsgi;\n"
-        "  scgi_temp_path " +
-        dir +
-        "/temp/scgi;\n"
-        "  types { text/html html; }\n"
-        "  default_type text/html;\n"
-        "  server {\n"
-        "    listen 127.0.0.1:" +
-        std::to_string(http_port_) +
-        ";\n"
-        "    return 301 https://127.0.0.1:" +
-        https +
-        "$request_uri;\n"
-        "  }\n"
-        "  server {\n"
-        "    listen 127.0.0.1:" +
-        https +
-        " ssl;\n"
-        "    ssl_certificate " +
-        dir +
-        "/cert.pem;\n"
-        "    ssl_certificate_key " +
-        dir +
-        "/key.pem;\n"
-        "    root " +
-        dir +
-        "/www;\n"
-        "  }\n"
-        "}\n";
+    std::string configuration = configuration_template;
+    replace_all(configuration, "@HTTP@", std::to_string(http_port_));
+    replace_all(configuration, "@HTTPS@", std::to_string(https_port_));
+    replace_all(configuration, "@SEP@", std::string(1, field_separator));
+    replace_all(configuration, "@GBK@", std::string(demo_pages::gbk_keyword));
     if (!write_file(folder_.filePath(QStringLiteral("nginx.conf")), configuration)) {
         failure_ = "cannot write nginx.conf";
     }

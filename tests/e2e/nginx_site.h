@@ -13,8 +13,9 @@
 // files, and the static pages it serves. It listens on two loopback ports:
 // one plain http port that sends every request on to the https port for good
 // (301), and the https port, which presents the test certificate
-// (test_site::TestSite::certificate_pem, which the client must trust). Every
-// request is logged with its Host, Referer and Authorization headers.
+// (test_site::TestSite::certificate_pem, which the client must trust). Pages
+// under /s/<the demo site's GBK keyword>/ are sent as GBK in the Content-Type.
+// Every request is logged with its Host, Referer and Authorization headers.
 class NginxSite {
   public:
     // Starts nginx; failure() says whether it listens.

@@ -6,10 +6,12 @@
 // makes and trusts.
 
 #include <QLabel>
+#include <QLineEdit>
 
 #include "demo_pages.h"
 #include "nginx_site.h"
 #include "program_fixture.h"
+#include "text/codepage.h"
 #include "web/curl_session.h"
 
 namespace {
@@ -29,6 +31,10 @@ class NginxTest : public ProgramFixture {
         ASSERT_TRUE(nginx.put("/s/功夫2/2/index.html",
                               demo_pages::result_page(nginx.https_url(), "功夫2", 2)));
         ASSERT_TRUE(nginx.put("/d/1-1.html", demo_pages::detail_page("1-1")));
+        const std::string gbk_keyword(demo_pages::gbk_keyword);
+        ASSERT_TRUE(nginx.put(
+            "/s/" + gbk_keyword + "/1/index.html",
+            gbk(demo_pages::result_page(nginx.https_url(), gbk_keyword, 1, "gbk")).str()));
     }
     void TearDown() override { init_web(); }
 
@@ -66,7 +72,11 @@ TEST_F(NginxTest, AnHttpRootThatRedirectsToHttpsIsFollowedAndItsNewAddressNamed)
     double_click_row(0);
     ASSERT_TRUE(wait_for_status(ui("解析完毕，已经打开磁力链接")));
     ASSERT_EQ(hand_offs().size(), 1U);
-    EXPECT_TRUE(hand_offs().front().startsWith(QStringLiteral("magnet:?xt=urn:btih:")));
+    // The href writes "&amp;" as HTML requires; the link means "&".
+    const QString magnet = hand_offs().front();
+    EXPECT_TRUE(magnet.startsWith(QStringLiteral("magnet:?xt=urn:btih:"))) << magnet.toStdString();
+    EXPECT_TRUE(magnet.contains(QStringLiteral("&dn="))) << magnet.toStdString();
+    EXPECT_FALSE(magnet.contains(QStringLiteral("&amp;"))) << magnet.toStdString();
     EXPECT_EQ(logged_requests(),
               (std::vector<std::string>{first_page_request + " 301", first_page_request + " 200",
                                         "GET /d/1-1.html HTTP/1.1 200"}));
@@ -86,6 +96,27 @@ TEST_F(NginxTest, AFirstRootThatRefusesFallsThroughToASecondThatServes) {
     EXPECT_EQ(logged_requests(),
               (std::vector<std::string>{first_page_request + " 200",
                                         "GET /s/%E5%8A%9F%E5%A4%AB%32/2/ HTTP/1.1 200"}));
+}
+
+// Titles written as sites write them, the keyword in bold and "&" and
+// quotes as references, read as plain text; and a page in GBK, declared in
+// the header and in a <meta>, lists its Chinese titles right.
+TEST_F(NginxTest, TitlesReadAsPlainTextAndAGbkPageListsItsChineseTitles) {
+    use_search_root(nginx.https_url());
+    start_program();
+    ASSERT_TRUE(search_for("双击表项 立即解析磁力链接"));
+    ASSERT_EQ(row_count(), 20);
+    EXPECT_EQ(cell(0, 0), ui("功夫2 1080p 第1部"));
+    EXPECT_EQ(cell(1, 0), ui("功夫2 国语&中字 第2部"));
+    EXPECT_EQ(cell(3, 0), ui("功夫2 \"蓝光原盘\" 第4部"));
+
+    find<QLineEdit>(u"编辑框1")
+        ->setText(
+            QString::fromUtf8(demo_pages::gbk_keyword.data(), demo_pages::gbk_keyword.size()));
+    ASSERT_TRUE(search_for("双击表项 立即解析磁力链接"));
+    ASSERT_EQ(row_count(), 20);
+    EXPECT_EQ(cell(0, 0), ui("少林 1080p 第1部"));
+    EXPECT_EQ(cell(1, 0), ui("少林 国语&中字 第2部"));
 }
 
 }  // namespace
