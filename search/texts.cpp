@@ -84,7 +84,7 @@ Text elided_in_middle(const Text& address, std::size_t most) {
 // Counts the texts above, so that a text added to them is not left out of
 // every_status_at_its_longest() by oversight: when this fails, list the new
 // text there if the status label can show it, then count it here.
-static_assert(sizeof(WorkflowTexts) == 30 * sizeof(Text));
+static_assert(sizeof(WorkflowTexts) == 34 * sizeof(Text));
 
 std::vector<Text> every_status_at_its_longest() {
     const WorkflowTexts& texts = workflow_texts();
@@ -99,6 +99,8 @@ std::vector<Text> every_status_at_its_longest() {
         with_waiting(texts.searching, longest_likely_waiting),
         with_waiting(fetching_page(longest_likely_page), longest_likely_waiting),
         texts.no_results,
+        texts.site_fell_through,
+        texts.site_moved,
         texts.resolving_two_dots,
         texts.resolving_three_dots,
         texts.resolving_one_dot,

@@ -45,8 +45,8 @@ struct WorkflowTexts {
     // An answer that lists nothing.
     Text no_results;
     // The rows came from a root other than the first, or from a root that
-    // moved for good; the site's address stands after these, beside the
-    // window's caption.
+    // moved for good (statuses); the site's address stands after the other
+    // two beside the window's caption, never in the label.
     Text site_fell_through;
     Text site_moved;
     Text served_by_before;
