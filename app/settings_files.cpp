@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "search/shown_text.h"
+
 namespace {
 
 std::string too_large() {
@@ -98,7 +100,7 @@ settings_file::Reading read_settings_file(const QString& path, std::vector<std::
     // No file, or no folder for it: nothing is given, and nothing is wrong.
     if (contents.error == ENOENT) return nothing;
     if (contents.error != 0) {
-        problems.push_back("chenglan: " + name +
+        problems.push_back("chenglan: " + shown_text::quoted(name) +
                            " cannot be read: " + std::strerror(contents.error));
         return nothing;
     }

@@ -74,7 +74,7 @@ std::string source_of(const GivenAddresses& given, const AddressKind& kind) {
         case Origin::environment:
             return kind.variable;
         case Origin::settings_file:
-            return std::string(kind.key) + " in " + given.file;
+            return std::string(kind.key) + " in " + shown_text::quoted(given.file);
     }
     return kind.key;
 }

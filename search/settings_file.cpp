@@ -160,8 +160,8 @@ class Reader {
     }
 
     void refuse_line(int number, const std::string& why) {
-        refusals_.push_back("chenglan: ignored line " + std::to_string(number) + " in " + path_ +
-                            ": " + why);
+        refusals_.push_back("chenglan: ignored line " + std::to_string(number) + " in " +
+                            shown_text::quoted(path_) + ": " + why);
     }
 
     void refuse_unknown_key(int number, std::string_view key) {
@@ -173,8 +173,8 @@ class Reader {
     }
 
     void refuse(const std::string& key, int line, const std::string& why) {
-        refusals_.push_back("chenglan: ignored " + key + " in " + path_ + ", line " +
-                            std::to_string(line) + ": " + why);
+        refusals_.push_back("chenglan: ignored " + key + " in " + shown_text::quoted(path_) +
+                            ", line " + std::to_string(line) + ": " + why);
     }
 
     std::string value_of(const char* key) const {

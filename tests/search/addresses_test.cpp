@@ -171,7 +171,8 @@ TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
          "http://system",
          "http://system/n",
          {R"(chenglan: ignored CHENGLAN_SEARCH_ROOT: "ftp://variable" is not an http or https address)",
-          "chenglan: ignored search-root in /home/u/.config/chenglan/chenglan.conf: \"user\" is "
+          "chenglan: ignored search-root in \"/home/u/.config/chenglan/chenglan.conf\": \"user\" "
+          "is "
           "not an http or https address: it does not begin with http:// or https://; did you mean "
           "http://user?",
           "chenglan: ignored CHENGLAN_NOTICE_URL: \"variable/n\" is not an http or https "
@@ -188,7 +189,8 @@ TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
          addresses::search_root,
          addresses::notice_page,
          {R"(chenglan: ignored option --search-root: "x\x0Ay" is not an http or https address: it holds a blank or control byte)",
-          "chenglan: ignored notice-url in /etc/xdg/chenglan/chenglan.conf: \"gopher://system\" "
+          "chenglan: ignored notice-url in \"/etc/xdg/chenglan/chenglan.conf\": "
+          "\"gopher://system\" "
           "is not an http or https address"}},
         {"slashes at the end of a search root are dropped, not of a page",
          {given(Origin::settings_file, "http://mirror:8080//", "http://mirror:8080/", user)},
@@ -206,7 +208,7 @@ TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
           given(Origin::settings_file, "http://one two.example https://three", "", user)},
          "http://one https://three",
          addresses::notice_page,
-         {"chenglan: ignored search-root in /home/u/.config/chenglan/chenglan.conf: "
+         {"chenglan: ignored search-root in \"/home/u/.config/chenglan/chenglan.conf\": "
           "\"two.example\" is not an http or https address: it does not begin with http:// or "
           "https://; did you mean http://two.example?"}},
         {"a place whose roots are all bad gives way to the next",
