@@ -63,7 +63,7 @@ TEST_P(LastSearchWins, TheLaterClickCallsTheEarlierOffWhicheverPageIsReadFirst) 
     EXPECT_EQ(operations.statuses(),
               (std::vector<Text>{gbk("正在搜索……"), gbk("正在搜索……"), gbk("获取完毕"),
                                  gbk("双击表项 立即解析磁力链接")}));
-    EXPECT_EQ(state.current_page.load(), 1);
+    EXPECT_EQ(state.current_page, 1);
     EXPECT_FALSE(operations.busy());
 }
 
