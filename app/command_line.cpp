@@ -75,8 +75,16 @@ site before searching. The settings files take the keys search-root,
 notice-url and update-check (on or off), one "key=value" a line, outside any
 section or under [General].
 
-Proxies are taken from the variables curl reads. CHENGLAN_DEBUG=1 writes a
-line to standard error for each transfer that ends without a whole answer.
+Proxies are taken from the variables curl reads.
+
+CHENGLAN_DEBUG set to any value but the empty one (0 too) writes a line to
+standard error for each transfer that ends without a whole answer or with
+an HTTP error status, for a page in a charset the program does not know,
+and for a notice page not read within its limit, and lets xdg-open write
+there what it writes.
+
+Each long option may be written with one dash as well, as -version or
+-search-root URL.
 
 Qt's own options, such as -platform NAME, are accepted.
 
