@@ -39,6 +39,12 @@ const WorkflowTexts& workflow_texts() {
         .magnet_not_found = gbk("解析失败，未找到磁力链接"),
         .magnet_copied = gbk("解析完毕，已复制磁力链接"),
         .magnet_not_taken = gbk("没有程序打开磁力链接，已复制"),
+        .address_other_scheme = gbk("下站地址不是http或https地址"),
+        .address_blank = gbk("下站地址含空白或控制字符"),
+        .address_bad_host = gbk("下站地址的主机名有误"),
+        .address_bad_port = gbk("下站地址的端口有误"),
+        .address_broken_character = gbk("下站地址含残缺的汉字"),
+        .address_bad_international_host = gbk("下站地址的国际域名无效"),
         .new_version_message = gbk("已有新版本更新，请到下载地址下载。"),
     };
     return texts;
