@@ -86,7 +86,7 @@ Text elided_in_middle(const Text& address, std::size_t most) {
 // Counts the texts above, so that a text added to them is not left out of
 // every_status_at_its_longest() by oversight: when this fails, list the new
 // text there if the status label can show it, then count it here.
-static_assert(sizeof(WorkflowTexts) == 30 * sizeof(Text));
+static_assert(sizeof(WorkflowTexts) == 36 * sizeof(Text));
 
 std::vector<Text> every_status_at_its_longest() {
     const WorkflowTexts& texts = workflow_texts();
@@ -108,5 +108,11 @@ std::vector<Text> every_status_at_its_longest() {
         texts.magnet_not_found,
         texts.magnet_copied,
         texts.magnet_not_taken,
+        texts.address_other_scheme,
+        texts.address_blank,
+        texts.address_bad_host,
+        texts.address_bad_port,
+        texts.address_broken_character,
+        texts.address_bad_international_host,
     };
 }
