@@ -15,7 +15,9 @@
 #include "search/texts.h"
 #include "search/window_view.h"
 #include "search/work_scheduler.h"
+#include "text/html_references.h"
 #include "web/http_request.h"
+#include "web/url_resolve.h"
 
 namespace {
 
@@ -32,7 +34,14 @@ PageRows read_page_rows(const Text& address, const KeepGoing& keep_going) {
     const Page page = fetch_page(address, keep_going);
     if (auto failure = failure_status(page)) return {.failure = std::move(failure), .rows = {}};
     // An empty page that was answered is a page without results.
-    return {.failure = std::nullopt, .rows = read_result_rows(searched_page_text(address, page))};
+    std::vector<ResultRow> rows = read_result_rows(searched_page_text(address, page));
+    // Hrefs are written as HTML writes attributes, and relative to the page
+    // they stand on, wherever redirects led.
+    for (ResultRow& row : rows) {
+        row.detail_address =
+            whole_address(page.address, decode_character_references(row.detail_address));
+    }
+    return {.failure = std::nullopt, .rows = std::move(rows)};
 }
 
 // The status for a page that could not be used; empty for one that can.

@@ -39,6 +39,12 @@ const WorkflowTexts& workflow_texts() {
         .magnet_not_found = gbk("解析失败，未找到磁力链接"),
         .magnet_copied = gbk("解析完毕，已复制磁力链接"),
         .magnet_not_taken = gbk("没有程序打开磁力链接，已复制"),
+        .address_other_scheme = gbk("下站地址不是http或https地址"),
+        .address_blank = gbk("下站地址含空白或控制字符"),
+        .address_bad_host = gbk("下站地址的主机名有误"),
+        .address_bad_port = gbk("下站地址的端口有误"),
+        .address_broken_character = gbk("下站地址含残缺的汉字"),
+        .address_bad_international_host = gbk("下站地址的国际域名无效"),
         .new_version_message = gbk("已有新版本更新，请到下载地址下载。"),
     };
     return texts;
@@ -80,7 +86,7 @@ Text elided_in_middle(const Text& address, std::size_t most) {
 // Counts the texts above, so that a text added to them is not left out of
 // every_status_at_its_longest() by oversight: when this fails, list the new
 // text there if the status label can show it, then count it here.
-static_assert(sizeof(WorkflowTexts) == 30 * sizeof(Text));
+static_assert(sizeof(WorkflowTexts) == 36 * sizeof(Text));
 
 std::vector<Text> every_status_at_its_longest() {
     const WorkflowTexts& texts = workflow_texts();
@@ -102,5 +108,11 @@ std::vector<Text> every_status_at_its_longest() {
         texts.magnet_not_found,
         texts.magnet_copied,
         texts.magnet_not_taken,
+        texts.address_other_scheme,
+        texts.address_blank,
+        texts.address_bad_host,
+        texts.address_bad_port,
+        texts.address_broken_character,
+        texts.address_bad_international_host,
     };
 }

@@ -51,6 +51,14 @@ struct WorkflowTexts {
     Text magnet_not_found;
     Text magnet_copied;
     Text magnet_not_taken;
+    // A detail address that no request can be made to, by what is wrong
+    // with it: the network is not to blame, and trying again cannot help.
+    Text address_other_scheme;
+    Text address_blank;
+    Text address_bad_host;
+    Text address_bad_port;
+    Text address_broken_character;
+    Text address_bad_international_host;
 
     Text new_version_message;
 };

@@ -35,6 +35,7 @@ TEST(Addresses, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
         {"http://u@[::ffff:127.0.0.1]:81?q", true},
         {"http://host:65535", true},
         {"http://host?q", true},
+        {"http://例.com/搜", true},
         {"ftp://mirror.example", false},
         {"mirror.example:8080", false},
         {"file:///etc/passwd", false},
@@ -91,7 +92,9 @@ TEST(Addresses, ARefusalSaysWhatIsWrong) {
         {"http://[127.0.0.1]/", ": the host in brackets is not an IPv6 address"},
         {"http://[::g]/", ": the host in brackets is not an IPv6 address"},
         {"http://host[1]/", ": brackets stand only around an IPv6 host"},
-        {"http://a\x81/", ": the host or user name holds a broken GBK character"},
+        // Values come in UTF-8, and a host beyond ASCII is read as such.
+        {"http://a\x81/", ": the host is no valid international domain name"},
+        {"http://a／b.example/", ": the host is no valid international domain name"},
     };
     for (const auto& [value, reason] : cases) {
         EXPECT_FALSE(addresses::is_web_address(value)) << value;
@@ -192,6 +195,17 @@ TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
           "chenglan: ignored notice-url in \"/etc/xdg/chenglan/chenglan.conf\": "
           "\"gopher://system\" "
           "is not an http or https address"}},
+        {"a host beyond ASCII is kept in its IDNA form, the rest escaped as it is sent",
+         {given(Origin::command_line, "http://u:p@例.com:8080/搜/", "https://例子.com/n")},
+         "http://u:p@xn--fsq.com:8080/%E6%90%9C",
+         "https://xn--fsqu00a.com/n",
+         {}},
+        {"a refusal shows no password",
+         {given(Origin::command_line, "ftp://u:secret@h", "http://u:secret@h:0/")},
+         addresses::search_root,
+         addresses::notice_page,
+         {R"(chenglan: ignored option --search-root: "ftp://u:****@h" is not an http or https address)",
+          R"(chenglan: ignored option --notice-url: "http://u:****@h:0/" is not an http or https address: the port is not a number from 1 to 65535)"}},
         {"slashes at the end of a search root are dropped, not of a page",
          {given(Origin::settings_file, "http://mirror:8080//", "http://mirror:8080/", user)},
          "http://mirror:8080",
