@@ -3,16 +3,21 @@
 
 #include "search/settings_edit.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "search/settings_file.h"
+#include "search/whole_file.h"
 
 namespace settings_file {
 
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+// Far more than any settings file holds.
+constexpr std::size_t largest_settings_file = 64 * 1024;
 
 // One line of the file as it stands: its text and its line end ("\n",
 // "\r\n", or nothing for a last line without one).
@@ -108,6 +113,24 @@ std::string with_value(std::string_view contents, std::string_view key, std::str
         out += line.end.empty() && followed ? end : line.end;
     }
     return out;
+}
+
+std::string set_in_file(const std::string& path, std::string_view key, std::string_view value) {
+    const auto not_written = [&](const std::string& why) {
+        return "chenglan: " + path + " cannot be written: " + why;
+    };
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        if (const int error = whole_file::make_folders(path.substr(0, slash), 0700); error != 0) {
+            return not_written(std::strerror(error));
+        }
+    }
+    const whole_file::Contents old = whole_file::read(path, largest_settings_file);
+    if (old.not_a_file) return not_written("it is not a file");
+    if (old.too_large) return not_written("it is larger than a settings file can be");
+    if (old.error != 0 && old.error != ENOENT) return not_written(std::strerror(old.error));
+    const int error = whole_file::replace(path, with_value(old.bytes, key, value), 0644);
+    return error == 0 ? std::string() : not_written(std::strerror(error));
 }
 
 }  // namespace settings_file

@@ -20,4 +20,12 @@ namespace settings_file {
 [[nodiscard]] std::string with_value(std::string_view contents, std::string_view key,
                                      std::string_view value);
 
+// Sets `key` to `value` in the settings file at `path` as with_value does,
+// making its folder when missing and writing the file whole or not at all
+// (search/whole_file.h). Gives a line (no line end) naming what kept it
+// from being written, empty when it was written. A file too large for a
+// settings file, or something else in its place, is left as it is.
+[[nodiscard]] std::string set_in_file(const std::string& path, std::string_view key,
+                                      std::string_view value);
+
 }  // namespace settings_file
