@@ -71,9 +71,12 @@ environment variable (CHENGLAN_SEARCH_ROOT, CHENGLAN_NOTICE_URL), the user's
 settings file ($XDG_CONFIG_HOME/chenglan/chenglan.conf), the system's
 ($XDG_CONFIG_DIRS/chenglan/chenglan.conf), and last the program's own: the
 update check on, and placeholder addresses that reach no site: set the search
-site before searching. The settings files take the keys search-root,
-notice-url and update-check (on or off), one "key=value" a line, outside any
-section or under [General].
+site before searching (the first search asks for it). The settings files
+take the keys search-root, notice-url, update-check and history (on or off),
+one "key=value" a line, outside any section or under [General]. The window
+writes the user's file only to set the search site or the history from the
+keyword box's menu. history (off unless turned on; a system's history=off
+keeps it off) keeps searched keywords in $XDG_STATE_HOME/chenglan/history.
 
 Proxies are taken from the variables curl reads.
 

@@ -86,7 +86,8 @@ struct ResultSearch::CommandContext : std::enable_shared_from_this<CommandContex
     WindowView& view;
     WorkScheduler& scheduler;
     ProgramState& state;
-    const Text root;
+    // Read as each command begins, and set, on the window's thread.
+    Text root;
     // What the command under way reads; empty when none is.
     Text busy_status;
     std::size_t waiting = 0;
@@ -239,3 +240,7 @@ void ResultSearch::page(int append, const Text& keyword) {
 }
 
 void ResultSearch::call_off() { commands_.call_off(); }
+
+void ResultSearch::set_roots(std::vector<Text> roots) {
+    if (!roots.empty()) runs_->root = std::move(roots.front());
+}

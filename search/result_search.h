@@ -46,6 +46,9 @@ class ResultSearch {
     void page(int append, const Text& keyword);
     // Calls off every command and what is left of those that have ended.
     void call_off();
+    // Commands that begin from now on read their pages at `roots` (at least
+    // one), as given to the constructor.
+    void set_roots(std::vector<Text> roots);
 
   private:
     struct CommandContext;

@@ -50,6 +50,26 @@ const WorkflowTexts& workflow_texts() {
     return texts;
 }
 
+const ChoiceTexts& choice_texts() {
+    static const ChoiceTexts texts{
+        .set_site_item = gbk("设置搜索网站…"),
+        .remember_item = gbk("记住搜索记录"),
+        .forget_item = gbk("清除搜索记录"),
+        .remember_kept_off_item = gbk("记住搜索记录（系统设置已关闭）"),
+        .kept_keywords_name = gbk("搜索记录"),
+        .site_dialog_title = gbk("设置搜索网站"),
+        .site_prompt = gbk("搜索网站的地址（多个时每行一个）："),
+        .site_needed = gbk("还没有设置搜索网站，请先设置，搜索随后开始。"),
+        .site_from_command_line =
+            gbk("现正使用命令行 --search-root 给出的网站，这里的设置在不带该选项时生效："),
+        .site_from_environment =
+            gbk("现正使用环境变量 CHENGLAN_SEARCH_ROOT 给出的网站，这里的设置在不设该变量时生效："),
+        .site_refused = gbk("地址不可用："),
+        .site_not_saved = gbk("未能保存："),
+    };
+    return texts;
+}
+
 Text page_label(int page) {
     const WorkflowTexts& texts = workflow_texts();
     return texts.page_label_before + from_int(page) + texts.page_label_after;
