@@ -70,7 +70,7 @@ TEST(SettingsEdit, SwitchesAreReadAndWrittenAsOnOrOff) {
     EXPECT_EQ(refused.history, std::nullopt);
     ASSERT_EQ(refused.refusals.size(), 1U);
     EXPECT_EQ(refused.refusals[0],
-              "chenglan: ignored history in f, line 1: \"yes\" is neither on nor off");
+              "chenglan: ignored history in \"f\", line 1: \"yes\" is neither on nor off");
 }
 
 }  // namespace
