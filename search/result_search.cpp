@@ -242,5 +242,5 @@ void ResultSearch::page(int append, const Text& keyword) {
 void ResultSearch::call_off() { commands_.call_off(); }
 
 void ResultSearch::set_roots(std::vector<Text> roots) {
-    if (!roots.empty()) runs_->root = std::move(roots.front());
+    if (!roots.empty()) context_->root = std::move(roots.front());
 }
