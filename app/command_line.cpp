@@ -71,14 +71,25 @@ environment variable (CHENGLAN_SEARCH_ROOT, CHENGLAN_NOTICE_URL), the user's
 settings file ($XDG_CONFIG_HOME/chenglan/chenglan.conf), the system's
 ($XDG_CONFIG_DIRS/chenglan/chenglan.conf), and last the program's own: the
 update check on, and placeholder addresses that reach no site: set the search
-site before searching. The settings files take the keys search-root,
-notice-url and update-check (on or off), one "key=value" a line, outside any
-section or under [General]. A search-root value may hold several addresses
-parted by blanks, tried in order: the next only when one cannot be reached
-or answers 5xx.
+site before searching (the first search asks for it). The settings files
+take the keys search-root, notice-url, update-check and history (on or off),
+one "key=value" a line, outside any section or under [General]. The window
+writes the user's file only to set the search site or the history from the
+keyword box's menu. history (off unless turned on; a system's history=off
+keeps it off) keeps searched keywords in $XDG_STATE_HOME/chenglan/history.
+A search-root value may hold several addresses parted by blanks, tried in
+order: the next only when one cannot be reached or answers 5xx.
 
-Proxies are taken from the variables curl reads. CHENGLAN_DEBUG=1 writes a
-line to standard error for each transfer that ends without a whole answer.
+Proxies are taken from the variables curl reads.
+
+CHENGLAN_DEBUG set to any value but the empty one (0 too) writes a line to
+standard error for each transfer that ends without a whole answer or with
+an HTTP error status, for a page in a charset the program does not know,
+and for a notice page not read within its limit, and lets xdg-open write
+there what it writes.
+
+Each long option may be written with one dash as well, as -version or
+-search-root URL.
 
 Qt's own options, such as -platform NAME, are accepted.
 

@@ -4,6 +4,7 @@
 #include "app/event_handlers.h"
 
 #include "app/main_window.h"
+#include "app/personal_choices.h"
 #include "search/addresses.h"
 #include "search/desktop.h"
 #include "search/program_state.h"
@@ -15,7 +16,8 @@
 
 EventHandlers::EventHandlers(MainWindow& window, const WindowParts& parts, ProgramState& state,
                              Workflows workflows)
-    : view_(parts.view),
+    : window_(window),
+      view_(parts.view),
       scheduler_(parts.scheduler),
       desktop_(parts.desktop),
       state_(state),
@@ -49,7 +51,20 @@ void EventHandlers::window_closed() {
 // the box held at its click, as a person who typed on meanwhile expects.
 Text EventHandlers::keyword() { return view_.get_text(Control::编辑框1); }
 
+void EventHandlers::use_choices(const SettingsInForce& settings) {
+    // The window owns it.
+    choices_ = new PersonalChoices(window_, settings, workflows_.set_search_roots);
+}
+
 void EventHandlers::search() {
+    if (choices_ != nullptr) {
+        // The placeholder reaches no site: the search follows the site's OK.
+        if (choices_->site_needed()) {
+            choices_->ask_for_site([this] { search(); });
+            return;
+        }
+        choices_->searched(window_.keyword());
+    }
     if (workflows_.search) workflows_.search(keyword());
 }
 

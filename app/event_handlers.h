@@ -12,6 +12,8 @@
 
 class MainWindow;
 struct WindowParts;
+class PersonalChoices;
+struct SettingsInForce;
 struct ProgramState;
 
 // What the window's events do: each handler starts a workflow through the
@@ -31,6 +33,11 @@ class EventHandlers final : public QObject {
     void window_created(std::function<void()> done);
     // The window has closed: the workflows call off what is under way.
     void window_closed();
+    // From now on the keyword box's menu sets the search site and the
+    // memory of keywords, from `settings` on; a search with the placeholder
+    // root asks for a site first, and a search made is kept while the
+    // memory is on. Without it the box keeps nothing and asks nothing.
+    void use_choices(const SettingsInForce& settings);
 
   private:
     [[nodiscard]] Text keyword();
@@ -43,9 +50,11 @@ class EventHandlers final : public QObject {
     void resolve_selected_row(const std::function<void(Text)>& resolution);
     void banner_pressed();
 
+    MainWindow& window_;
     WindowView& view_;
     WorkScheduler& scheduler_;
     Desktop& desktop_;
     ProgramState& state_;
     Workflows workflows_;
+    PersonalChoices* choices_ = nullptr;
 };

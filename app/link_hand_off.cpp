@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <QString>
-#include <QUrl>
 #include <cerrno>
 #include <csignal>
 #include <memory>
@@ -18,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "app/link_uri.h"
 
 // The environment, handed on to xdg-open as it is.
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
@@ -149,9 +150,9 @@ Ending watch(pid_t pid, Clock::time_point until, const std::function<bool()>& wh
 Desktop::HandOff hand_to_xdg_open(const QString& link, const HandOffLimits& limits,
                                   const std::function<bool()>& while_open) {
     left_running().reap_ended();
-    // Magnet links come with spaces and non-ASCII names as the page had
-    // them; the program at the other end gets the link in its encoded form.
-    const std::string argument = QUrl(link, QUrl::TolerantMode).toEncoded().toStdString();
+    // The program at the other end gets the link in the form the clipboard
+    // gets it.
+    const std::string argument = link_uri(link).toStdString();
     const Clock::time_point started = Clock::now();
     const std::optional<pid_t> pid = start_xdg_open(argument, limits.show_output);
     if (!pid) return {};

@@ -60,14 +60,15 @@ int main(int argc, char** argv) {
         settings.update_check ? read_notice_ahead(notice_address) : nullptr;
     // Joined as main returns: by then the tables have long been read.
     const std::jthread tables_ahead = read_code_page_tables_ahead();
-    return run_program(argc, argv, display, desktop_hand_off(),
-                       [&](const WindowParts& window, ProgramState& state) {
-                           Workflows workflows = make_workflows(
-                               window, state,
-                               {.search_roots = in_use.search_roots, .notice_page = notice_address},
-                               std::move(notice_ahead));
-                           // Without a check the window shows at once.
-                           if (!settings.update_check) workflows.check_update = nullptr;
-                           return workflows;
-                       });
+    return run_program(
+        argc, argv, display, desktop_hand_off(),
+        [&](const WindowParts& window, ProgramState& state) {
+            Workflows workflows = make_workflows(
+                window, state, {.search_roots = in_use.search_roots, .notice_page = notice_address},
+                std::move(notice_ahead));
+            // Without a check the window shows at once.
+            if (!settings.update_check) workflows.check_update = nullptr;
+            return workflows;
+        },
+        &settings);
 }

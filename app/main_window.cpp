@@ -15,6 +15,8 @@
 #include <QWindow>
 
 #include "app/banner.h"
+#include "app/keyword_completer.h"
+#include "app/keyword_menu.h"
 #include "app/png_resource.h"
 #include "app/pressable_label.h"
 #include "app/qt_text.h"
@@ -80,7 +82,12 @@ void MainWindow::wire_keys_and_row_menu() {
     connect(row_menu_, &RowMenu::open_chosen, this, &MainWindow::list_double_clicked);
     connect(row_menu_, &RowMenu::copy_magnet_chosen, this, &MainWindow::copy_magnet_requested);
     connect(row_menu_, &RowMenu::copy_address_chosen, this, &MainWindow::copy_address_requested);
+    // The box's own, as the row menu is the list's.
+    keyword_menu_ = new KeywordMenu(*编辑框1);
+    keyword_completer_ = new KeywordCompleter(*编辑框1);
 }
+
+QString MainWindow::keyword() const { return 编辑框1->text(); }
 
 QWidget& MainWindow::control(Control control) const {
     switch (control) {

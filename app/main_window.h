@@ -8,6 +8,8 @@
 #include "search/window_view.h"
 
 class Banner;
+class KeywordCompleter;
+class KeywordMenu;
 class PressableLabel;
 class QLabel;
 class QLineEdit;
@@ -37,6 +39,11 @@ class MainWindow final : public QWidget {
     [[nodiscard]] QWidget& control(Control control) const;
     [[nodiscard]] ResultModel& results() const { return *results_; }
     [[nodiscard]] ResultView& result_list() const { return *超级列表框1; }
+    // The keyword box's menu and the kept keywords it offers.
+    [[nodiscard]] KeywordMenu& keyword_menu() const { return *keyword_menu_; }
+    [[nodiscard]] KeywordCompleter& keyword_completer() const { return *keyword_completer_; }
+    // The keyword as typed, for the kept keywords.
+    [[nodiscard]] QString keyword() const;
 
     // Shows the window centred on its screen. The outer size is reached once
     // the window manager has told the frame's size; until then (and where
@@ -87,6 +94,8 @@ class MainWindow final : public QWidget {
     Banner* 图片框10 = nullptr;
     ResultModel* results_ = nullptr;
     RowMenu* row_menu_ = nullptr;
+    KeywordMenu* keyword_menu_ = nullptr;
+    KeywordCompleter* keyword_completer_ = nullptr;
 
     bool shown_centred_ = false;
     bool frame_fitted_ = false;

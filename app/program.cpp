@@ -22,7 +22,7 @@ void release_selected_link(ProgramState& state) { state.selected_link = Text(); 
 }  // namespace
 
 int run_program(int argc, char** argv, const DisplayPlaces& display, ShellHandOff hand_off,
-                const WorkflowFactory& make_workflows) {
+                const WorkflowFactory& make_workflows, const SettingsInForce* settings) {
     std::optional<WindowSystemStartWatch> start_watch(std::in_place, unreachable_display(display),
                                                       web_settings()->report_transfers);
     QApplication application(argc, argv);
@@ -37,6 +37,7 @@ int run_program(int argc, char** argv, const DisplayPlaces& display, ShellHandOf
     QtWindowOperations operations(window, std::move(hand_off));
     const WindowParts parts = operations.parts();
     EventHandlers handlers(window, parts, state, make_workflows(parts, state));
+    if (settings != nullptr) handlers.use_choices(*settings);
 
     // The loop runs from here on; the window shows once the update check has
     // ended, and the loop goes on until the window closes.

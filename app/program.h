@@ -10,6 +10,7 @@
 #include "search/workflows.h"
 
 struct WindowParts;
+struct SettingsInForce;
 struct ProgramState;
 
 // Builds the workflows over the window's parts and the program state, once
@@ -23,6 +24,8 @@ using WorkflowFactory = std::function<Workflows(const WindowParts& window, Progr
 // exit step, and the window and the window system torn down (which is when
 // the desktop's clipboard manager takes what the user copied). Gives the
 // exit code, 0. A window system that cannot open `display` ends the process
-// with one line that names it, and status 1.
+// with one line that names it, and status 1. With `settings`, the keyword
+// box's menu sets the search site and the memory of keywords from them on.
 [[nodiscard]] int run_program(int argc, char** argv, const DisplayPlaces& display,
-                              ShellHandOff hand_off, const WorkflowFactory& make_workflows);
+                              ShellHandOff hand_off, const WorkflowFactory& make_workflows,
+                              const SettingsInForce* settings = nullptr);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/free_memory.h"
+#include "app/link_uri.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/result_model.h"
@@ -218,10 +219,11 @@ Desktop::HandOff QtWindowOperations::open_address(const Text& address) {
 }
 
 // The clipboard belongs to the window system's connection, which only the
-// window's thread may use.
+// window's thread may use. What it gets is a link, in the form the hand-off
+// passes on: pasted, it is the link that xdg-open would have been given.
 void QtWindowOperations::set_clipboard(const Text& text) {
     window_thread_.call([&] {
         if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(to_qstring(text));
+            clipboard->setText(link_uri(to_qstring(text)));
     });
 }

@@ -4,6 +4,7 @@
 #include "app/result_model.h"
 
 #include "app/qt_text.h"
+#include "web/url_parts.h"
 
 namespace {
 
@@ -31,9 +32,13 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     switch (role) {
-        case Qt::DisplayRole:
-            return to_qstring(rows_[static_cast<std::size_t>(index.row())]
-                                   [static_cast<std::size_t>(index.column())]);
+        case Qt::DisplayRole: {
+            const Text& text = rows_[static_cast<std::size_t>(index.row())]
+                                    [static_cast<std::size_t>(index.column())];
+            // An address keeps its password for its own site's requests; the
+            // list shows it masked, as everything else that names it does.
+            return to_qstring(index.column() == address_column ? shown_address(text) : text);
+        }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(left_aligned);
         default:

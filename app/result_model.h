@@ -24,6 +24,9 @@ class ResultModel final : public QAbstractTableModel {
 
   public:
     static constexpr int column_count = 2;
+    // The detail-page address; its cells are shown with a password masked
+    // and read back whole.
+    static constexpr int address_column = 1;
 
     explicit ResultModel(QObject* parent = nullptr);
     ResultModel(const ResultModel&) = delete;

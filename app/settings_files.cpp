@@ -11,9 +11,12 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+
+#include "search/shown_text.h"
 
 namespace {
 
@@ -75,6 +78,38 @@ FileContents read_whole(const std::string& name) {
     return {{}, 0, too_large()};
 }
 
+RootSource source_of(addresses::Origin origin) {
+    switch (origin) {
+        case addresses::Origin::command_line:
+            return RootSource::command_line;
+        case addresses::Origin::environment:
+            return RootSource::environment;
+        case addresses::Origin::settings_file:
+            break;
+    }
+    return RootSource::settings_file;
+}
+
+// The first place that gives a search root the program takes.
+RootSource root_source(const std::vector<addresses::GivenAddresses>& given) {
+    for (const addresses::GivenAddresses& place : given) {
+        for (const std::string& root : place.search_roots) {
+            if (addresses::is_web_address(root)) return source_of(place.origin);
+        }
+    }
+    return RootSource::placeholder;
+}
+
+// The XDG base directory rule: a variable that is unset, empty or not an
+// absolute path is not used.
+std::string history_folder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') return std::string(state) + "/chenglan";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return {};
+    return std::string(home) + "/.local/state/chenglan";
+}
+
 }  // namespace
 
 QStringList settings_file_paths() {
@@ -98,7 +133,7 @@ settings_file::Reading read_settings_file(const QString& path, std::vector<std::
     // No file, or no folder for it: nothing is given, and nothing is wrong.
     if (contents.error == ENOENT) return nothing;
     if (contents.error != 0) {
-        problems.push_back("chenglan: " + name +
+        problems.push_back("chenglan: " + shown_text::quoted(name) +
                            " cannot be read: " + std::strerror(contents.error));
         return nothing;
     }
@@ -115,16 +150,30 @@ settings_file::Reading read_settings_file(const QString& path, std::vector<std::
 SettingsInForce settings_in_force(const addresses::GivenAddresses& command_line,
                                   std::optional<bool> update_check) {
     std::vector<addresses::GivenAddresses> given{command_line, addresses::from_environment()};
-    for (const QString& path : settings_file_paths()) {
+    const QStringList paths = settings_file_paths();
+    std::optional<bool> history;
+    bool history_kept_off = false;
+    for (const QString& path : paths) {
         std::vector<std::string> problems;
         settings_file::Reading reading = read_settings_file(path, problems);
         for (const std::string& line : problems) report(line);
         given.push_back(std::move(reading.given));
         // The first place that gives it decides, as for the addresses.
         if (!update_check.has_value()) update_check = reading.update_check;
+        if (!history.has_value()) history = reading.history;
+        // The user's file comes first; every other one is the system's.
+        if (path != paths.constFirst() && reading.history == false) history_kept_off = true;
     }
-    SettingsInForce in_force{.addresses = addresses::choose_addresses(given),
-                             .update_check = update_check.value_or(true)};
+    SettingsInForce in_force{
+        .addresses = addresses::choose_addresses(given),
+        .update_check = update_check.value_or(true),
+        .root_source = root_source(given),
+        .history = {.on = history.value_or(false) && !history_kept_off,
+                    .kept_off = history_kept_off},
+        .user_file =
+            paths.isEmpty() ? std::string() : QFile::encodeName(paths.constFirst()).toStdString(),
+        .history_folder = history_folder(),
+    };
     for (const std::string& line : in_force.addresses.refusals) report(line);
     return in_force;
 }

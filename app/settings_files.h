@@ -30,11 +30,29 @@ inline constexpr std::size_t settings_file_limit = 64 * 1024;
 [[nodiscard]] settings_file::Reading read_settings_file(const QString& path,
                                                         std::vector<std::string>& problems);
 
+// Where the search root in force was given.
+enum class RootSource { placeholder, command_line, environment, settings_file };
+
+// Whether searched keywords are kept. Off unless a settings file turns it
+// on; a system's file that turns it off keeps it off whatever the user's
+// says, and the window then offers no way to turn it on.
+struct HistorySetting {
+    bool on = false;
+    bool kept_off = false;
+};
+
 // The settings in force.
 struct SettingsInForce {
     addresses::AddressesInUse addresses;
     // Whether the notice page is read at start-up to look for a new version.
     bool update_check = true;
+    RootSource root_source = RootSource::placeholder;
+    HistorySetting history;
+    // The user's settings file, the one the window writes.
+    std::string user_file;
+    // Where the searched keywords are kept: $XDG_STATE_HOME/chenglan, by
+    // default ~/.local/state/chenglan; empty when there is no home.
+    std::string history_folder;
 };
 
 // Each setting is taken from the first place that gives it: the command

@@ -12,17 +12,32 @@ ThreadCrew::ThreadCrew(ThreadStarter start) : start_(std::move(start)) {}
 
 ThreadCrew::~ThreadCrew() { join_all(); }
 
+ThreadCrew::Member::~Member() {
+    if (!thread.joinable()) return;
+    if (thread.get_id() == std::this_thread::get_id()) {
+        thread.detach();
+    } else {
+        thread.join();
+    }
+}
+
 void ThreadCrew::start(std::function<void()> run) {
-    auto ended = std::make_shared<std::atomic<bool>>(false);
     const std::lock_guard lock(mutex_);
     // A thread that has ended is joined by the next start, so that the crew
     // holds only the threads still running.
     join_ended();
-    members_.push_back({start_([run = std::move(run), ended] {
-                            run();
-                            *ended = true;
-                        }),
-                        ended});
+    // The member is in the list before its thread starts: once started, the
+    // thread has a place that nothing can fail to give it.
+    Member& member = members_.emplace_back();
+    try {
+        member.thread = start_([run = std::move(run), ended = member.ended] {
+            run();
+            *ended = true;
+        });
+    } catch (...) {
+        members_.pop_back();
+        throw;
+    }
 }
 
 void ThreadCrew::join_ended() {
@@ -31,8 +46,8 @@ void ThreadCrew::join_ended() {
             ++member;
             continue;
         }
-        // It has set its flag, its last step: the join is at once.
-        if (member->thread.joinable()) member->thread.join();
+        // It has set its flag and only lets go of its function after that:
+        // the join waits for no more than that.
         member = members_.erase(member);
     }
 }
@@ -45,8 +60,7 @@ void ThreadCrew::join_all() {
             running.swap(members_);
         }
         if (running.empty()) return;
-        for (Member& member : running) {
-            if (member.thread.joinable()) member.thread.join();
-        }
+        // Each member joins its thread as it goes.
+        running.clear();
     }
 }

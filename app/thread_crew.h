@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
@@ -33,9 +34,16 @@ class ThreadCrew {
     void join_all();
 
   private:
+    // A thread of the crew. It is never let go while it may still run: its
+    // end joins it, or lets it go when that end comes on its own thread.
     struct Member {
+        Member() = default;
+        ~Member();
+        Member(const Member&) = delete;
+        Member& operator=(const Member&) = delete;
+
         std::thread thread;
-        std::shared_ptr<std::atomic<bool>> ended;
+        std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
     };
     // Joins the members that have ended; under the lock.
     void join_ended();

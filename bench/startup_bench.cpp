@@ -7,7 +7,10 @@
 // controls after setting up libcurl and opening one ICU converter, and does
 // nothing else (dependency_floor_window). For information also beside the
 // same controls shown by Qt alone (reference_window) and the least Qt
-// program that shows a window of the same size (bare_window). A
+// program that shows a window of the same size (bare_window). Also the
+// program with a full history of searched keywords (the memory on, 100
+// keywords of the longest kind) beside the same program with the memory off,
+// launched in turns so that both see the same machine. A
 // probe loaded into each (startup_probe) says when the first window has been
 // painted and how much memory was resident then (counter resident_bytes).
 //
@@ -20,10 +23,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,8 +74,9 @@ bool read_probe_line(int descriptor, Shown& shown) {
     return true;
 }
 
-// Starts `program` with the probe and waits for its line.
-Shown launch_until_shown(const char* program) {
+// Starts `program` with the probe and waits for its line; `extra` goes into
+// its environment.
+Shown launch_until_shown(const char* program, const std::vector<std::string>& extra = {}) {
     Shown shown;
     int channel[2];
     if (pipe(channel) != 0) return shown;
@@ -82,12 +89,14 @@ Shown launch_until_shown(const char* program) {
     };
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     settings.push_back(std::string("QT_QPA_PLATFORM=") + (platform ? platform : "offscreen"));
+    settings.insert(settings.end(), extra.begin(), extra.end());
     std::vector<char*> environment;
     for (auto& setting : settings) environment.push_back(setting.data());
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view name(*entry);
         if (!name.starts_with("LD_PRELOAD=") && !name.starts_with("QT_QPA_PLATFORM=") &&
-            !name.starts_with("CHENGLAN_")) {
+            !name.starts_with("CHENGLAN_") && !name.starts_with("XDG_CONFIG_HOME=") &&
+            !name.starts_with("XDG_STATE_HOME=")) {
             environment.push_back(*entry);
         }
     }
@@ -162,6 +171,80 @@ void BM_StartUpBareQtWindow(benchmark::State& state) {
     measure_start_up(state, CHENGLAN_BARE_WINDOW, false);
 }
 
+// A home of its own: settings that turn the memory on or leave it off, and
+// a history of 100 keywords of 2048 bytes each (the most it holds).
+struct Home {
+    explicit Home(bool history) {
+        char name[] = "/tmp/chenglan-bench-XXXXXX";
+        if (mkdtemp(name) == nullptr) return;
+        root = name;
+        const std::string config = root + "/config/chenglan";
+        const std::string state = root + "/state/chenglan";
+        std::filesystem::create_directories(config);
+        std::filesystem::create_directories(state);
+        write(config + "/chenglan.conf", history ? "history=on\n" : "history=off\n");
+        std::string keywords;
+        for (int i = 0; i < 100; ++i) {
+            keywords += std::to_string(i) + std::string(2040, 'k') + "\n";
+        }
+        if (history) write(state + "/history", keywords);
+    }
+    ~Home() {
+        if (!root.empty()) std::filesystem::remove_all(root);
+    }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+
+    static void write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    [[nodiscard]] std::vector<std::string> environment() const {
+        return {"XDG_CONFIG_HOME=" + root + "/config", "XDG_STATE_HOME=" + root + "/state"};
+    }
+
+    std::string root;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The time is the program's with the full history; the counters give both
+// medians and their ratio.
+void BM_StartUpFullHistoryAgainstNone(benchmark::State& state) {
+    const Home with(true);
+    const Home without(false);
+    std::vector<double> with_seconds;
+    std::vector<double> without_seconds;
+    for (auto _ : state) {
+        // Turns about, so that neither always goes first.
+        const bool history_first = with_seconds.size() % 2 == 0;
+        Shown shown[2];
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool history = (turn == 0) == history_first;
+            shown[history ? 0 : 1] =
+                launch_until_shown(CHENGLAN_PROGRAM, (history ? with : without).environment());
+        }
+        if (shown[0].seconds < 0 || shown[1].seconds < 0) {
+            state.SkipWithError("the window was never shown");
+            return;
+        }
+        with_seconds.push_back(shown[0].seconds);
+        without_seconds.push_back(shown[1].seconds);
+        state.SetIterationTime(shown[0].seconds);
+    }
+    const double with_median = median(with_seconds);
+    const double without_median = median(without_seconds);
+    state.counters["with_history_ms"] = with_median * 1000;
+    state.counters["without_ms"] = without_median * 1000;
+    state.counters["ratio"] = without_median > 0 ? with_median / without_median : 0;
+}
+
+BENCHMARK(BM_StartUpFullHistoryAgainstNone)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK(BM_StartUpToWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartUpDependencyFloor)
     ->UseManualTime()

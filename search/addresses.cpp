@@ -11,17 +11,13 @@
 #include <optional>
 
 #include "search/shown_text.h"
+#include "text/percent.h"
 #include "text/text_ops.h"
 #include "web/url_parts.h"
 
 namespace addresses {
 
 namespace {
-
-bool is_blank_or_control(char byte) {
-    const auto code = static_cast<unsigned char>(byte);
-    return code <= 0x20 || code == 0x7F;
-}
 
 // The likeliest slip is an address typed without its scheme. Longer values
 // get no suggestion: a refusal stays one short line however much was given.
@@ -35,27 +31,50 @@ std::string without_scheme(std::string_view value) {
         !value.empty() &&
         (std::isalnum(static_cast<unsigned char>(value[0])) != 0 || value[0] == '[');
     if (host_first && value.size() <= longest_suggested && is_web_address(meant)) {
-        reason += "; did you mean " + meant + "?";
+        reason += "; did you mean " + shown_address(Text(meant), AddressCode::utf8).str() + "?";
     }
     return reason;
 }
 
 // Why `value` is no web address: the reason, or an empty text when the
 // refusal itself says it all (a scheme other than http or https); nothing
-// when it is one. The web layer's own reading of the address decides about
-// its host and port, so that what is accepted here is fetched as written.
+// when it is one. The web layer's own reading of the address decides, so
+// that what is accepted here is fetched as written. Values come from outside
+// the program in UTF-8.
 std::optional<std::string> address_problem(std::string_view value) {
     if (value.empty()) return "it is empty";
-    if (std::any_of(value.begin(), value.end(), is_blank_or_control)) {
-        return "it holds a blank or control byte";
+    const UrlParts parts = split_url(Text(value), AddressCode::utf8);
+    if (parts.fault == AuthorityFault::blank_or_control) {
+        return std::string(fault_reason(parts.fault));
     }
-    const UrlParts parts = split_url(Text(value));
     if (parts.scheme.empty()) return without_scheme(value);
-    if (!equal_ignoring_case(parts.scheme, "http") && !equal_ignoring_case(parts.scheme, "https")) {
-        return "";
-    }
+    // "ftp://" says it all.
+    if (parts.fault == AuthorityFault::other_scheme) return "";
     if (parts.malformed()) return std::string(fault_reason(parts.fault));
     return std::nullopt;
+}
+
+bool beyond_ascii(unsigned char byte) { return byte >= 0x80; }
+
+// A web address as the program keeps it: in ASCII, so that no later reading
+// takes its UTF-8 for GBK. A host beyond ASCII is given in its IDNA form, and
+// every other byte beyond ASCII percent-encoded, as a request sends it.
+std::string in_ascii(const std::string& address) {
+    if (std::none_of(address.begin(), address.end(),
+                     [](char c) { return beyond_ascii(static_cast<unsigned char>(c)); })) {
+        return address;
+    }
+    const UrlParts parts = split_url(Text(address), AddressCode::utf8);
+    std::string ascii = parts.scheme.str() + "://";
+    // The "user:password@" part, as much as taking it away shortens the
+    // address.
+    const std::size_t user_info_length =
+        address.size() - without_user_info(Text(address), AddressCode::utf8).size();
+    ascii += address.substr(ascii.size(), user_info_length);
+    ascii += parts.host.str();
+    if (parts.port_written) ascii += ":" + std::to_string(parts.port);
+    ascii += parts.path.str();
+    return percent_escaped(ascii, beyond_ascii);
 }
 
 // Which of the two addresses, under which names.
@@ -74,7 +93,7 @@ std::string source_of(const GivenAddresses& given, const AddressKind& kind) {
         case Origin::environment:
             return kind.variable;
         case Origin::settings_file:
-            return std::string(kind.key) + " in " + given.file;
+            return std::string(kind.key) + " in " + shown_text::quoted(given.file);
     }
     return kind.key;
 }
@@ -93,7 +112,7 @@ Text choose_notice_page(const std::vector<GivenAddresses>& given,
     for (const GivenAddresses& source : given) {
         const std::string& value = source.notice_page;
         if (value.empty()) continue;
-        if (is_web_address(value)) return Text(value);
+        if (is_web_address(value)) return Text(in_ascii(value));
         refusals.push_back(refusal(source, notice_page_kind, value));
     }
     return Text(notice_page);
@@ -107,7 +126,7 @@ std::vector<Text> usable_roots(const GivenAddresses& source, std::vector<std::st
             refusals.push_back(refusal(source, search_root_kind, value));
             continue;
         }
-        Text root(without_end_slashes(value));
+        Text root(without_end_slashes(in_ascii(value)));
         if (std::find(roots.begin(), roots.end(), root) == roots.end()) {
             roots.push_back(std::move(root));
         }
@@ -135,7 +154,9 @@ bool is_web_address(std::string_view value) { return !address_problem(value).has
 
 std::string not_an_address(std::string_view value) {
     const std::optional<std::string> problem = address_problem(value);
-    const std::string refusal = shown_text::quoted(value) + " is not an http or https address";
+    const std::string refusal =
+        shown_text::quoted(shown_address(Text(value), AddressCode::utf8).view()) +
+        " is not an http or https address";
     return problem && !problem->empty() ? refusal + ": " + *problem : refusal;
 }
 

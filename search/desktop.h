@@ -31,6 +31,7 @@ class Desktop {
     // for the answer on the calling thread, so workers call it, not the
     // window's thread.
     [[nodiscard]] virtual HandOff open_address(const Text& address) = 0;
-    // Puts `text` on the desktop's clipboard, in place of what was there.
+    // Puts the link `text` on the desktop's clipboard, in place of what was
+    // there, in the form open_address hands it on.
     virtual void set_clipboard(const Text& text) = 0;
 };

@@ -52,5 +52,9 @@ Workflows make_workflows(const WindowParts& window, ProgramState& state, const S
                 result_search->call_off();
                 if (ahead) call_off_notice_reading(*ahead);
             },
+        .set_search_roots =
+            [result_search](std::vector<Text> roots) {
+                result_search->set_roots(std::move(roots));
+            },
     };
 }

@@ -4,6 +4,8 @@
 #include "search/fetch_failure.h"
 
 #include "search/texts.h"
+#include "text/text_ops.h"
+#include "web/url_resolve.h"
 
 std::optional<Text> failure_status(FetchOutcome outcome, long status) {
     const WorkflowTexts& texts = workflow_texts();
@@ -21,6 +23,50 @@ std::optional<Text> failure_status(FetchOutcome outcome, long status) {
             break;
     }
     return texts.fetch_failed;
+}
+
+namespace {
+
+Text fault_status(AuthorityFault fault) {
+    const WorkflowTexts& texts = workflow_texts();
+    switch (fault) {
+        case AuthorityFault::none:
+            break;
+        case AuthorityFault::other_scheme:
+            return texts.address_other_scheme;
+        case AuthorityFault::blank_or_control:
+            return texts.address_blank;
+        case AuthorityFault::no_host:
+        case AuthorityFault::bracket_not_closed:
+        case AuthorityFault::text_after_bracket:
+        case AuthorityFault::stray_bracket:
+        case AuthorityFault::not_ipv6:
+        case AuthorityFault::zone_id:
+            return texts.address_bad_host;
+        case AuthorityFault::empty_port:
+        case AuthorityFault::bad_port:
+            return texts.address_bad_port;
+        case AuthorityFault::broken_character:
+            return texts.address_broken_character;
+        case AuthorityFault::bad_international_host:
+            return texts.address_bad_international_host;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<Text> address_status(const Text& address) {
+    // A detail address is a whole reference: "javascript:x" has a scheme of
+    // its own, where an address given without one would read it as a host.
+    const Text scheme = reference_scheme(address);
+    if (!scheme.empty() && !equal_ignoring_case(scheme, "http") &&
+        !equal_ignoring_case(scheme, "https")) {
+        return fault_status(AuthorityFault::other_scheme);
+    }
+    const AuthorityFault fault = split_url(address).fault;
+    if (fault == AuthorityFault::none) return std::nullopt;
+    return fault_status(fault);
 }
 
 std::optional<Text> failure_status(const Page& page) {

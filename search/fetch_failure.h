@@ -8,6 +8,7 @@
 #include "text/text.h"
 #include "web/fetch_bytes.h"
 #include "web/http_request.h"
+#include "web/url_parts.h"
 
 // For the workflows' own files only: the search library's public headers
 // speak Text alone.
@@ -19,3 +20,7 @@
 [[nodiscard]] std::optional<Text> failure_status(FetchOutcome outcome, long status);
 [[nodiscard]] std::optional<Text> failure_status(const Page& page);
 [[nodiscard]] std::optional<Text> failure_status(const BytesPage& page);
+
+// The status for a whole address (an href resolved) that no request can be
+// made to, naming what is wrong with it; none for one that can be fetched.
+[[nodiscard]] std::optional<Text> address_status(const Text& address);

@@ -60,6 +60,15 @@ void hand_over(const WindowParts& window, const Text& magnet, MagnetUse use) {
 bool is_magnet_link(const Text& address) { return starts_with_ignoring_case(address, "magnet:"); }
 
 void resolve_magnet(const WindowParts& window, const Text& link, MagnetUse use) {
+    // A row may name its magnet link itself: there is no page to read.
+    if (is_magnet_link(link)) {
+        hand_over(window, link, use);
+        return;
+    }
+    if (const auto fault = address_status(link)) {
+        window.view.show_status(*fault);
+        return;
+    }
     const WorkflowTexts& texts = workflow_texts();
     window.view.show_status(texts.resolving_two_dots);
     const Page fetched = fetch_page(link, window.scheduler.while_open());

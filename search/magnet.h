@@ -14,7 +14,10 @@ enum class MagnetUse {
 };
 
 // Runs on a worker thread of its own: fetches the detail page at `link`, cuts
-// out its magnet link and puts it to `use`. Only a magnet link is ever handed
+// out its magnet link and puts it to `use`. A `link` that is itself a magnet
+// link is put to `use` at once; one that no request can be made to (another
+// scheme, a malformed host or port) gets a status naming its fault, and
+// nothing is fetched. Only a magnet link is ever handed
 // over, whatever the page holds, and nothing when the page could not be read
 // whole. A link that counted as opened while the desktop's handler still
 // ran, and that the handler then failed to open, goes to the clipboard after

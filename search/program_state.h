@@ -3,20 +3,16 @@
 
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "text/text.h"
 
 // The two values that live for the whole run of the program.
 struct ProgramState {
-    // The page the list shows. In the program every write runs on the
-    // window's thread: a paging command raises it there (and a failed load
-    // takes the raise back), and a search sets it to 1 inside run_exclusive,
-    // whose steps the window's thread runs. Atomic all the same: the recorders
-    // that stand in for the window in tests run those steps on the thread
-    // that calls them, a search worker among them.
-    std::atomic<std::int32_t> current_page{0};
+    // The page the list shows. Read and written on the window's thread only:
+    // a search sets it to 1 and a paging command to its page, each with the
+    // rows it shows; a page that fails leaves it as it was.
+    std::int32_t current_page = 0;
     // The detail-page address of the row last double-clicked. Written only on
     // the window's thread; workers get a copy and never read it.
     Text selected_link;

@@ -16,7 +16,9 @@
 #include "search/texts.h"
 #include "search/window_view.h"
 #include "search/work_scheduler.h"
+#include "text/html_references.h"
 #include "web/http_request.h"
+#include "web/url_resolve.h"
 
 namespace {
 
@@ -42,6 +44,12 @@ PageRows read_page_rows(const std::vector<Text>& roots, const Text& path,
     // An empty page that was answered is a page without results.
     if (!rows.failure) {
         rows.rows = read_result_rows(searched_page_text(read.root + path, read.page));
+        // Hrefs are written as HTML writes attributes, and relative to the
+        // page they stand on, wherever redirects led.
+        for (ResultRow& row : rows.rows) {
+            row.detail_address =
+                whole_address(read.page.address, decode_character_references(row.detail_address));
+        }
     }
     return rows;
 }
@@ -77,12 +85,15 @@ void show_rows(WindowView& view, const std::vector<Text>& roots, const PageRows&
 
 }  // namespace
 
-// What the runs' continuations need, on the window's thread. They hold it
-// weakly: a continuation that comes after the search has gone does nothing.
-struct ResultSearch::Runs : std::enable_shared_from_this<Runs> {
-    using Show = std::function<void(Runs&, const std::optional<PageRows>&)>;
+// What the commands work on and with: the window's view, the scheduler, the
+// program state, the search root and what the command under way reads; on
+// the window's thread. The commands' continuations hold it weakly: one that
+// comes after the search has gone does nothing.
+struct ResultSearch::CommandContext : std::enable_shared_from_this<CommandContext> {
+    using Show = std::function<void(CommandContext&, const std::optional<PageRows>&)>;
 
-    Runs(WindowView& view, WorkScheduler& scheduler, ProgramState& state, std::vector<Text> roots)
+    CommandContext(WindowView& view, WorkScheduler& scheduler, ProgramState& state,
+                   std::vector<Text> roots)
         : view(view), scheduler(scheduler), state(state), roots(std::move(roots)) {}
 
     void begin(Text busy);
@@ -100,8 +111,9 @@ struct ResultSearch::Runs : std::enable_shared_from_this<Runs> {
     WindowView& view;
     WorkScheduler& scheduler;
     ProgramState& state;
-    // Tried in order by a search: at least one.
-    const std::vector<Text> roots;
+    // Tried in order by a search: at least one. Read as each command
+    // begins, and set, on the window's thread.
+    std::vector<Text> roots;
     // The root that gave the list shown, which serves its paging; empty
     // before the first list.
     Text list_root;
@@ -110,16 +122,12 @@ struct ResultSearch::Runs : std::enable_shared_from_this<Runs> {
     std::size_t waiting = 0;
 };
 
-namespace {
-
-using Runs = ResultSearch::Runs;
-
-// A command of the queue over the runs, which may have gone by the time its
-// turn comes.
-CommandQueue::Command command(const std::weak_ptr<Runs>& runs,
-                              std::function<void(Runs&, const CommandHandle&)> run) {
-    return [runs, run = std::move(run)](const CommandHandle& handle) {
-        const std::shared_ptr<Runs> alive = runs.lock();
+// A command of the queue over the context, which may have gone by the time
+// its turn comes.
+CommandQueue::Command ResultSearch::command(const std::weak_ptr<CommandContext>& context,
+                                            CommandRun run) {
+    return [context, run = std::move(run)](const CommandHandle& handle) {
+        const std::shared_ptr<CommandContext> alive = context.lock();
         if (!alive) {
             handle.end();
             return;
@@ -128,17 +136,15 @@ CommandQueue::Command command(const std::weak_ptr<Runs>& runs,
     };
 }
 
-}  // namespace
-
 // A command begins: it shows what it reads, and the window is busy.
-void Runs::begin(Text busy) {
+void ResultSearch::CommandContext::begin(Text busy) {
     busy_status = std::move(busy);
     view.set_busy(true);
     view.show_status(with_waiting(busy_status, waiting));
 }
 
 // The queue's load changed: the status counts the commands that wait.
-void Runs::load_changed(CommandQueue::Load load) {
+void ResultSearch::CommandContext::load_changed(CommandQueue::Load load) {
     waiting = load.waiting;
     if (!load.running) {
         busy_status = {};
@@ -149,7 +155,7 @@ void Runs::load_changed(CommandQueue::Load load) {
 }
 
 // A command ends, whatever became of it, and lets the next one run.
-void Runs::end(const CommandHandle& handle) {
+void ResultSearch::CommandContext::end(const CommandHandle& handle) {
     busy_status = {};
     handle.end();
 }
@@ -157,15 +163,15 @@ void Runs::end(const CommandHandle& handle) {
 // Reads `path` under the first of `tried` that answers, off the window's
 // thread, for as long as the command wants it, then has `show` show what
 // came, and ends the command on every path.
-void Runs::read_then(const CommandHandle& handle, std::vector<Text> tried, const Text& path,
-                     Show show) {
+void ResultSearch::CommandContext::read_then(const CommandHandle& handle, std::vector<Text> tried,
+                                             const Text& path, Show show) {
     scheduler.in_background(
         [tried = std::move(tried), path, wanted = handle.wanted_check()] {
             return read_page_rows(tried, path, wanted);
         },
-        [runs = weak_from_this(), handle,
+        [context = weak_from_this(), handle,
          show = std::move(show)](const std::optional<PageRows>& read) {
-            const std::shared_ptr<Runs> alive = runs.lock();
+            const std::shared_ptr<CommandContext> alive = context.lock();
             // Called off: the command has ended already, and nothing of it
             // reaches the window.
             if (!alive || !handle.wanted()) return;
@@ -183,13 +189,15 @@ void Runs::read_then(const CommandHandle& handle, std::vector<Text> tried, const
         });
 }
 
-void Runs::search(const CommandHandle& handle, const Text& keyword) {
+void ResultSearch::CommandContext::search(const CommandHandle& handle, const Text& keyword) {
     begin(workflow_texts().searching);
     read_then(handle, roots, result_page_path(keyword, 1),
-              [](Runs& runs, const std::optional<PageRows>& read) { runs.show_found(read); });
+              [](CommandContext& context, const std::optional<PageRows>& read) {
+                  context.show_found(read);
+              });
 }
 
-void Runs::show_found(const std::optional<PageRows>& read) {
+void ResultSearch::CommandContext::show_found(const std::optional<PageRows>& read) {
     if (const Text failure = failure_of(read); !failure.empty()) {
         view.show_status(failure);
         return;
@@ -203,7 +211,8 @@ void Runs::show_found(const std::optional<PageRows>& read) {
     list_root = read->root;
 }
 
-void Runs::load_page(const CommandHandle& handle, int append, const Text& keyword) {
+void ResultSearch::CommandContext::load_page(const CommandHandle& handle, int append,
+                                             const Text& keyword) {
     // Taken when the command's turn comes, so it pages on from the list that
     // the commands before it left; current_page itself is raised only with
     // the rows, so a page that fails, or is called off by a search, leaves
@@ -215,13 +224,13 @@ void Runs::load_page(const CommandHandle& handle, int append, const Text& keywor
     // a search tries them.
     std::vector<Text> tried = list_root.empty() ? roots : std::vector<Text>{list_root};
     read_then(handle, std::move(tried), result_page_path(keyword, page),
-              [handle, page, append](Runs& runs, const std::optional<PageRows>& read) {
-                  runs.show_page(handle, page, append, read);
+              [handle, page, append](CommandContext& context, const std::optional<PageRows>& read) {
+                  context.show_page(handle, page, append, read);
               });
 }
 
-void Runs::show_page(const CommandHandle& handle, int page, int append,
-                     const std::optional<PageRows>& read) {
+void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int page, int append,
+                                             const std::optional<PageRows>& read) {
     // Nothing, or only part of the page, was read: a cut-off list would pass
     // for a whole page.
     if (const Text failure = failure_of(read); !failure.empty()) {
@@ -236,8 +245,8 @@ void Runs::show_page(const CommandHandle& handle, int page, int append,
     list_root = read->root;
     // The label follows a second later, unless a later command has started
     // meanwhile: it would then speak of a list that is no longer shown.
-    scheduler.call_later(1000, [runs = weak_from_this(), handle] {
-        const std::shared_ptr<Runs> alive = runs.lock();
+    scheduler.call_later(1000, [context = weak_from_this(), handle] {
+        const std::shared_ptr<CommandContext> alive = context.lock();
         if (alive && handle.wanted())
             alive->view.show_status(page_label(alive->state.current_page));
     });
@@ -245,23 +254,30 @@ void Runs::show_page(const CommandHandle& handle, int page, int append,
 
 ResultSearch::ResultSearch(WindowView& view, WorkScheduler& scheduler, ProgramState& state,
                            std::vector<Text> roots)
-    : runs_(std::make_shared<Runs>(view, scheduler, state, std::move(roots))),
-      commands_([runs = std::weak_ptr<Runs>(runs_)](CommandQueue::Load load) {
-          if (const std::shared_ptr<Runs> alive = runs.lock()) alive->load_changed(load);
+    : context_(std::make_shared<CommandContext>(view, scheduler, state, std::move(roots))),
+      commands_([context = std::weak_ptr<CommandContext>(context_)](CommandQueue::Load load) {
+          if (const std::shared_ptr<CommandContext> alive = context.lock())
+              alive->load_changed(load);
       }) {}
 
 ResultSearch::~ResultSearch() = default;
 
 void ResultSearch::search(const Text& keyword) {
-    commands_.submit_calling_off(command(runs_, [keyword](Runs& runs, const CommandHandle& handle) {
-        runs.search(handle, keyword);
-    }));
+    commands_.submit_calling_off(
+        command(context_, [keyword](CommandContext& context, const CommandHandle& handle) {
+            context.search(handle, keyword);
+        }));
 }
 
 void ResultSearch::page(int append, const Text& keyword) {
-    commands_.submit(command(runs_, [append, keyword](Runs& runs, const CommandHandle& handle) {
-        runs.load_page(handle, append, keyword);
-    }));
+    commands_.submit(
+        command(context_, [append, keyword](CommandContext& context, const CommandHandle& handle) {
+            context.load_page(handle, append, keyword);
+        }));
 }
 
 void ResultSearch::call_off() { commands_.call_off(); }
+
+void ResultSearch::set_roots(std::vector<Text> roots) {
+    if (!roots.empty()) context_->roots = std::move(roots);
+}

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,17 +38,24 @@ class ResultSearch {
     // current_page to 1. A page that could not be read whole changes
     // nothing but the status.
     void search(const Text& keyword);
-    // A paging command: raises current_page when its turn comes and loads
-    // that page (`append` of exactly 1 keeps the rows there); a second after
-    // its rows the status shows the page label. A page that could not be
-    // read whole leaves the list and current_page as they were.
+    // A paging command: when its turn comes, loads the page after
+    // current_page (`append` of exactly 1 keeps the rows there) and, with its
+    // rows, sets current_page to it; a second after its rows the status shows
+    // the page label. A page that could not be read whole leaves the list and
+    // current_page as they were.
     void page(int append, const Text& keyword);
     // Calls off every command and what is left of those that have ended.
     void call_off();
-
-    struct Runs;
+    // Commands that begin from now on read their pages at `roots` (at least
+    // one), as given to the constructor.
+    void set_roots(std::vector<Text> roots);
 
   private:
-    std::shared_ptr<Runs> runs_;
+    struct CommandContext;
+    using CommandRun = std::function<void(CommandContext&, const CommandHandle&)>;
+    [[nodiscard]] static CommandQueue::Command command(const std::weak_ptr<CommandContext>& context,
+                                                       CommandRun run);
+
+    std::shared_ptr<CommandContext> context_;
     CommandQueue commands_;
 };

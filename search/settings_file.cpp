@@ -15,13 +15,15 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-constexpr std::array<const char*, 3> known_keys = {addresses::search_root_key,
-                                                   addresses::notice_page_key, update_check_key};
+constexpr std::array<const char*, 4> known_keys = {
+    addresses::search_root_key, addresses::notice_page_key, update_check_key, history_key};
 
-std::string_view without_blanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+// The keys whose value is "on" or "off".
+bool is_switch(std::string_view key) { return key == update_check_key || key == history_key; }
+
+std::optional<bool> switch_value(const std::string& value) {
+    if (value.empty()) return std::nullopt;
+    return value == "on";
 }
 
 // The next line of `rest`, without its line end; `rest` moves past it.
@@ -38,12 +40,6 @@ std::string_view unquoted(std::string_view value) {
         return value.substr(1, value.size() - 2);
     }
     return value;
-}
-
-// "[name]" with a name that holds no bracket.
-bool is_section_header(std::string_view line) {
-    return line.size() >= 2 && line.starts_with('[') && line.ends_with(']') &&
-           line.substr(1, line.size() - 2).find_first_of("[]") == std::string_view::npos;
 }
 
 // A key as a person may have meant it: small letters, and "-" for "_",
@@ -129,7 +125,7 @@ class Reader {
             refuse(key_text, number, "the value is empty");
             return;
         }
-        if (key == update_check_key && value != "on" && value != "off") {
+        if (is_switch(key) && value != "on" && value != "off") {
             refuse(key_text, number, shown_text::quoted(value) + " is neither on nor off");
             return;
         }
@@ -147,9 +143,8 @@ class Reader {
         reading.given.file = path_;
         reading.given.search_roots = addresses::split_roots(value_of(addresses::search_root_key));
         reading.given.notice_page = value_of(addresses::notice_page_key);
-        if (const std::string update_check = value_of(update_check_key); !update_check.empty()) {
-            reading.update_check = update_check == "on";
-        }
+        reading.update_check = switch_value(value_of(update_check_key));
+        reading.history = switch_value(value_of(history_key));
         reading.refusals = std::move(refusals_);
         return reading;
     }
@@ -160,8 +155,8 @@ class Reader {
     }
 
     void refuse_line(int number, const std::string& why) {
-        refusals_.push_back("chenglan: ignored line " + std::to_string(number) + " in " + path_ +
-                            ": " + why);
+        refusals_.push_back("chenglan: ignored line " + std::to_string(number) + " in " +
+                            shown_text::quoted(path_) + ": " + why);
     }
 
     void refuse_unknown_key(int number, std::string_view key) {
@@ -173,8 +168,8 @@ class Reader {
     }
 
     void refuse(const std::string& key, int line, const std::string& why) {
-        refusals_.push_back("chenglan: ignored " + key + " in " + path_ + ", line " +
-                            std::to_string(line) + ": " + why);
+        refusals_.push_back("chenglan: ignored " + key + " in " + shown_text::quoted(path_) +
+                            ", line " + std::to_string(line) + ": " + why);
     }
 
     std::string value_of(const char* key) const {
@@ -191,6 +186,17 @@ class Reader {
 };
 
 }  // namespace
+
+std::string_view without_blanks(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+bool is_section_header(std::string_view line) {
+    return line.size() >= 2 && line.starts_with('[') && line.ends_with(']') &&
+           line.substr(1, line.size() - 2).find_first_of("[]") == std::string_view::npos;
+}
 
 std::string resembling_key(std::string_view key) {
     constexpr std::size_t most_wrong = 2;

@@ -35,6 +35,8 @@ namespace settings_file {
 
 // The key that turns the update check at start-up on or off.
 inline constexpr const char* update_check_key = "update-check";
+// The key that turns the keeping of searched keywords on or off.
+inline constexpr const char* history_key = "history";
 // The section whose keys count as keys outside any section.
 inline constexpr std::string_view general_section = "[General]";
 
@@ -44,12 +46,19 @@ struct Reading {
     // update-check: true for "on", false for "off"; nothing when the file
     // gives no value that can be used.
     std::optional<bool> update_check;
+    // history: as update_check.
+    std::optional<bool> history;
     // One line (without line end) for each line of the file passed over.
     std::vector<std::string> refusals;
 };
 
 // What the file at `path`, holding `contents`, gives.
 [[nodiscard]] Reading read(const std::string& path, std::string_view contents);
+
+// `line` without the blanks at its ends.
+[[nodiscard]] std::string_view without_blanks(std::string_view line);
+// "[name]" with a name that holds no bracket.
+[[nodiscard]] bool is_section_header(std::string_view line);
 
 // The key of the program's that `key` most resembles (letter case, "_" for
 // "-" and up to two letters wrong, missing or extra); empty when none does.

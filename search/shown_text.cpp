@@ -75,12 +75,16 @@ std::string quoted(std::string_view text) {
         const Sequence next = sequence_at(text);
         const std::size_t length = next.length == 0 ? 1 : next.length;
         const bool plain = next.length != 0 && is_printable(next.code);
-        const std::size_t characters = plain ? 1 : 4 * length;
+        const bool quoting = plain && (text[0] == '\\' || text[0] == '"');
+        const std::size_t characters = quoting ? 2 : plain ? 1 : 4 * length;
         if (shown + characters > most_characters) {
             cut = true;
             break;
         }
-        if (plain) {
+        if (quoting) {
+            out += '\\';
+            out += text[0];
+        } else if (plain) {
             out.append(text.substr(0, length));
         } else {
             for (std::size_t i = 0; i < length; ++i)

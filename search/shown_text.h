@@ -16,11 +16,13 @@ namespace shown_text {
 // there, and "…" follows the closing quote.
 inline constexpr std::size_t most_characters = 80;
 
-// `text` between double quotes. Printable UTF-8 stays as written; every byte
-// of anything else (C0 controls, DEL, C1 controls, the invisible marks that
-// turn or hide text, and bytes that are no UTF-8) is shown as "\xNN". An
-// escape counts as the characters it is written with, so that the quoted
-// text is never longer than about 4 × most_characters bytes.
+// `text` between double quotes. Printable UTF-8 stays as written, but for
+// "\" and the double quote, shown as "\\" and "\"" so that the text can
+// neither fake an escape nor end the quotation early; every byte of anything
+// else (C0 controls, DEL, C1 controls, the invisible marks that turn or hide
+// text, and bytes that are no UTF-8) is shown as "\xNN". An escape counts as
+// the characters it is written with, so that the quoted text is never longer
+// than about 4 × most_characters bytes.
 [[nodiscard]] std::string quoted(std::string_view text);
 
 }  // namespace shown_text

@@ -43,7 +43,33 @@ const WorkflowTexts& workflow_texts() {
         .magnet_not_found = gbk("解析失败，未找到磁力链接"),
         .magnet_copied = gbk("解析完毕，已复制磁力链接"),
         .magnet_not_taken = gbk("没有程序打开磁力链接，已复制"),
+        .address_other_scheme = gbk("下站地址不是http或https地址"),
+        .address_blank = gbk("下站地址含空白或控制字符"),
+        .address_bad_host = gbk("下站地址的主机名有误"),
+        .address_bad_port = gbk("下站地址的端口有误"),
+        .address_broken_character = gbk("下站地址含残缺的汉字"),
+        .address_bad_international_host = gbk("下站地址的国际域名无效"),
         .new_version_message = gbk("已有新版本更新，请到下载地址下载。"),
+    };
+    return texts;
+}
+
+const ChoiceTexts& choice_texts() {
+    static const ChoiceTexts texts{
+        .set_site_item = gbk("设置搜索网站…"),
+        .remember_item = gbk("记住搜索记录"),
+        .forget_item = gbk("清除搜索记录"),
+        .remember_kept_off_item = gbk("记住搜索记录（系统设置已关闭）"),
+        .kept_keywords_name = gbk("搜索记录"),
+        .site_dialog_title = gbk("设置搜索网站"),
+        .site_prompt = gbk("搜索网站的地址（多个时每行一个）："),
+        .site_needed = gbk("还没有设置搜索网站，请先设置，搜索随后开始。"),
+        .site_from_command_line =
+            gbk("现正使用命令行 --search-root 给出的网站，这里的设置在不带该选项时生效："),
+        .site_from_environment =
+            gbk("现正使用环境变量 CHENGLAN_SEARCH_ROOT 给出的网站，这里的设置在不设该变量时生效："),
+        .site_refused = gbk("地址不可用："),
+        .site_not_saved = gbk("未能保存："),
     };
     return texts;
 }
@@ -84,7 +110,7 @@ Text elided_in_middle(const Text& address, std::size_t most) {
 // Counts the texts above, so that a text added to them is not left out of
 // every_status_at_its_longest() by oversight: when this fails, list the new
 // text there if the status label can show it, then count it here.
-static_assert(sizeof(WorkflowTexts) == 34 * sizeof(Text));
+static_assert(sizeof(WorkflowTexts) == 40 * sizeof(Text));
 
 std::vector<Text> every_status_at_its_longest() {
     const WorkflowTexts& texts = workflow_texts();
@@ -108,5 +134,11 @@ std::vector<Text> every_status_at_its_longest() {
         texts.magnet_not_found,
         texts.magnet_copied,
         texts.magnet_not_taken,
+        texts.address_other_scheme,
+        texts.address_blank,
+        texts.address_bad_host,
+        texts.address_bad_port,
+        texts.address_broken_character,
+        texts.address_bad_international_host,
     };
 }

@@ -58,11 +58,43 @@ struct WorkflowTexts {
     Text magnet_not_found;
     Text magnet_copied;
     Text magnet_not_taken;
+    // A detail address that no request can be made to, by what is wrong
+    // with it: the network is not to blame, and trying again cannot help.
+    Text address_other_scheme;
+    Text address_blank;
+    Text address_bad_host;
+    Text address_bad_port;
+    Text address_broken_character;
+    Text address_bad_international_host;
 
     Text new_version_message;
 };
 
 [[nodiscard]] const WorkflowTexts& workflow_texts();
+
+// The texts of the keyword box's menu and of the site dialog, in GBK: none is
+// a status.
+struct ChoiceTexts {
+    // The keyword box's menu.
+    Text set_site_item;
+    Text remember_item;
+    Text forget_item;
+    // The remember item while a system's settings file keeps it off.
+    Text remember_kept_off_item;
+    // The drop-down of kept keywords, as a screen reader names it.
+    Text kept_keywords_name;
+    // The site dialog: its title, what it asks, why it opened by itself,
+    // which root wins over it, a refused address and a file not written.
+    Text site_dialog_title;
+    Text site_prompt;
+    Text site_needed;
+    Text site_from_command_line;
+    Text site_from_environment;
+    Text site_refused;
+    Text site_not_saved;
+};
+
+[[nodiscard]] const ChoiceTexts& choice_texts();
 
 // "现正为第（N）页"
 [[nodiscard]] Text page_label(int page);

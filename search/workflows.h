@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "text/text.h"
 
@@ -27,4 +28,7 @@ struct Workflows {
     // The window has closed: calls off everything under way, so that nothing
     // of it reaches the window, and ends the threads of the workflows' own.
     std::function<void()> close = {};
+    // The search site set from the window: commands made from now on read
+    // their pages there.
+    std::function<void(std::vector<Text> roots)> set_search_roots = {};
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/percent.h"
 #include "web/cookie_store.h"
 #include "web/curl_perform.h"
 #include "web/proxy_variables.h"
@@ -270,6 +271,11 @@ std::string transfer_url(const UrlParts& address) {
            std::to_string(address.port) + escape_request_bytes(address.path.view(), true);
 }
 
+void set_credentials(TransferRequest& request, const UrlParts& address) {
+    request.user = url_decode(address.user).str();
+    request.password = url_decode(address.password).str();
+}
+
 TransferResult refuse_malformed_address(const Text& written, const UrlParts& address) {
     report_transfer(written.view(), outcome_name(FetchOutcome::nothing_read),
                     "malformed address: " + std::string(fault_reason(address.fault)), 0);
@@ -475,10 +481,11 @@ CURLcode run_prepared(CURL* easy, Exchange& exchange) {
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &exchange.redirects));
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &exchange.os_errno));
     const char* effective = nullptr;
-    if (exchange.redirects > 0 && !exchange.temporary_redirect &&
+    if (exchange.redirects > 0 &&
         curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
         effective != nullptr) {
-        exchange.result->moved_for_good_to = effective;
+        exchange.result->redirected_to = effective;
+        if (!exchange.temporary_redirect) exchange.result->moved_for_good_to = effective;
     }
     return error;
 }

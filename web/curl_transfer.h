@@ -25,8 +25,8 @@ enum class TransferMethod { get, post, head };
 struct TransferRequest {
     // The address libcurl connects to: scheme, host, port and path.
     std::string url;
-    // The address as the caller wrote it, for the CHENGLAN_DEBUG line; `url`
-    // when empty.
+    // The address as the caller wrote it, for the CHENGLAN_DEBUG line (with
+    // its password masked there); `url` when empty.
     std::string shown_address;
     TransferMethod method = TransferMethod::get;
     // Sent for post, and for head when not empty.
@@ -44,7 +44,8 @@ struct TransferRequest {
     // "host:port" of an HTTP proxy; empty for the proxy variables in the web
     // settings (proxy_variables.h), direct access without them.
     std::string proxy;
-    // Handed to the server when it asks for them (never before).
+    // Handed to the server when it asks for them (never before), and never
+    // to another host than the first: no redirect takes them along.
     std::string user;
     std::string password;
     // Only the body's bytes before its first zero byte are kept, as a text
@@ -78,6 +79,9 @@ struct TransferResult {
     // Every byte that came in, the head and body of each response (redirects
     // included), also those past the body limit.
     std::size_t bytes_read = 0;
+    // Where the last redirect led, as libcurl followed it; empty when no
+    // redirect was followed.
+    std::string redirected_to;
     // The address the final response came from, as libcurl followed the
     // redirects to it, when every redirect on the way said the move was for
     // good (301 or 308); empty when none was followed, or one was temporary.
@@ -89,8 +93,13 @@ struct TransferResult {
 struct UrlParts;
 
 // The address libcurl is given for an address read by split_url: scheme,
-// host, port and path, the path escaped with spaces.
+// host, port and path, the path escaped with spaces. No user information:
+// credentials go by their own options, which libcurl keeps to this host.
 [[nodiscard]] std::string transfer_url(const UrlParts& address);
+
+// The user name and password of `address` as the server is to get them:
+// percent-decoded, as curl reads them from an address.
+void set_credentials(TransferRequest& request, const UrlParts& address);
 
 // The end of a transfer never begun because the authority of `written` (as
 // read into `address`) is malformed: nothing read, reported like any other

@@ -40,8 +40,7 @@ BytesPage fetch_bytes_page(const Text& url, const KeepGoing& keep_going) {
     request.http_1_0 = true;
     request.header_lines = {"Accept: */*"};
     request.agent = update_agent;
-    request.user = address.user.str();
-    request.password = address.password.str();
+    set_credentials(request, address);
     request.keep_going = keep_going;
     TransferResult result = perform_transfer(easy.get(), request, *settings);
     return {.body = std::move(result.body),

@@ -37,9 +37,12 @@ Text compose_headers(Text headers, const Text& url, const Text* cookies) {
     } else if (find(headers, "Accept:") == -1) {
         headers += "\r\nAccept: */*";
     }
-    // A line break in the address must not start header lines of its own.
+    // A line break in the address must not start header lines of its own;
+    // a password in it is for its own site's asking, never for a header that
+    // anyone on the way may keep.
     if (find(headers, "Referer:") == -1) {
-        headers += Text("\r\nReferer: ") + Text(escape_request_bytes(url.view(), false));
+        headers += Text("\r\nReferer: ") +
+                   Text(escape_request_bytes(without_user_info(url).view(), false));
     }
     if (find(headers, "Accept-Language:") == -1) headers += "\r\nAccept-Language: zh-cn";
     if (find(headers, "Content-Type:") == -1) {
@@ -127,6 +130,7 @@ TransferRequest transfer_request(const RequestArguments& call, const UrlParts& a
     // A secure request may be redirected to secure addresses only.
     request.secure_redirects_only = address.secure;
     request.proxy = call.proxy.str();
+    set_credentials(request, address);
     request.body_up_to_nul = call.body_up_to_nul;
     request.keep_going = call.keep_going;
     return request;
@@ -183,10 +187,12 @@ Bytes http_request(const Text& url, int method, const Text& post_text, Text* coo
 Page fetch_page(const Text& url, const KeepGoing& keep_going) {
     TransferResult result =
         run_request({.url = url, .body_up_to_nul = true, .keep_going = keep_going});
+    Text address = result.redirected_to.empty() ? url : Text(std::move(result.redirected_to));
     return {.body = Text::from_nul_free(std::move(result.body.storage())),
             .outcome = result.outcome,
             .status = result.status,
             .content_type = Text(result.content_type),
+            .address = std::move(address),
             .moved_for_good_to = Text(result.moved_for_good_to)};
 }
 

@@ -10,7 +10,10 @@
 // One complete HTTP/1.1 exchange. The request carries the caller's header
 // lines followed by the default lines that are missing (Accept, Referer,
 // Accept-Language, Content-Type) and a Cookie line for a non-empty
-// `cookies`; libcurl adds Host and User-Agent and nothing else.
+// `cookies`; libcurl adds Host and User-Agent and nothing else. The Referer
+// is the address without its "user:password@". A user name and password in
+// the address are given to its host when it asks for them, never to a host
+// that a redirect leads to.
 //
 // `method`: 0 GET, 1 POST, 2 HEAD, anything else GET. POST and HEAD send
 // `post_bytes`, filled from `post_text` when empty.
@@ -43,6 +46,9 @@ struct Page {
     long status = 0;
     // The last response's Content-Type value; empty when it had none.
     Text content_type{};
+    // The address the body came from: where the last redirect led, else
+    // the address asked for. Relative hrefs on the page are relative to it.
+    Text address{};
     // The address the page was read from when every redirect on the way was
     // permanent (301 or 308): where the address asked for has moved for
     // good. Empty when no redirect was followed, or one was temporary.

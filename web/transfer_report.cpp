@@ -7,13 +7,15 @@
 
 #include "web/curl_session.h"
 #include "web/request_escape.h"
+#include "web/url_parts.h"
 
 namespace {
 
 // "chenglan: ADDRESS: HOW: WHY", without a line end.
 std::string report_start(std::string_view address, std::string_view how, std::string_view reason) {
     std::string line = "chenglan: ";
-    line += escape_request_bytes(address, false);
+    // The address is shown, never its password.
+    line += escape_request_bytes(shown_address(Text(address)).view(), false);
     line += ": ";
     line += how;
     line += ": ";

@@ -26,7 +26,7 @@ inline constexpr std::string_view past_limit_word = "past its limit";
 [[nodiscard]] bool transfer_reports_on();
 
 // The line for one transfer, ending in "\n": the address as its caller wrote
-// it, how the transfer ended, the transport's own words for why, and how many
+// it (its password masked), how the transfer ended, the transport's own words for why, and how many
 // bytes (head and body) came in. Control bytes in the address and the text
 // are escaped, so the line stays one line.
 [[nodiscard]] std::string transfer_report(std::string_view address, std::string_view how,

@@ -7,10 +7,12 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
-#include <utility>
 
+#include "text/codepage.h"
 #include "text/text_ops.h"
+#include "web/idna_host.h"
 
 namespace {
 
@@ -27,6 +29,21 @@ bool is_blank_or_control(char byte) {
     return code <= 0x20 || code == 0x7F;
 }
 
+bool beyond_ascii(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
+
+// The length of the character at `byte` in an address written in `code`.
+std::size_t step(char byte, AddressCode code) {
+    return code == AddressCode::gbk ? gbk_scan::step(static_cast<unsigned char>(byte)) : 1;
+}
+
+// The first `what` that begins a character of `text`, or npos.
+std::size_t find_char(std::string_view text, char what, AddressCode code) {
+    for (std::size_t at = 0; at < text.size(); at += step(text[at], code)) {
+        if (text[at] == what) return at;
+    }
+    return npos;
+}
+
 // The scheme's length without "://", or 0 when the address has no scheme.
 std::size_t scheme_length(std::string_view url) {
     if (url.empty() || !is_ascii_letter(url.front())) return 0;
@@ -35,29 +52,51 @@ std::size_t scheme_length(std::string_view url) {
     return url.substr(at).starts_with("://") ? at : 0;
 }
 
-bool holds_bracket(std::string_view text) {
-    return gbk_scan::find(text, "[") != npos || gbk_scan::find(text, "]") != npos;
-}
-
-// Where the authority ends ("/", "?", "#" or the end of the text) and where
-// its last "@" stands (npos for none), found in one walk.
-struct AuthorityBounds {
-    std::size_t end = 0;
-    std::size_t last_at = npos;
+// An address cut where its scheme, user information and host and port end.
+struct Authority {
+    std::string_view scheme;
+    // Empty without "@"; else up to, not including, the last "@".
+    std::string_view user_info;
+    bool has_user_info = false;
+    std::string_view host_port;
+    // From the first "/", "?" or "#" after the authority to the end.
+    std::string_view rest;
+    // Where the user information (or the host, without it) begins in the
+    // address, and where the authority ends.
+    std::size_t user_info_at = 0;
+    std::size_t authority_end = 0;
 };
 
-AuthorityBounds authority_bounds(std::string_view after_scheme) {
-    AuthorityBounds bounds{after_scheme.size(), npos};
-    for (std::size_t at = 0; at < after_scheme.size();
-         at += gbk_scan::step(static_cast<unsigned char>(after_scheme[at]))) {
+Authority cut_authority(std::string_view text, AddressCode code) {
+    Authority cut;
+    const std::size_t scheme = scheme_length(text);
+    cut.scheme = text.substr(0, scheme);
+    const std::size_t begin = scheme == 0 ? 0 : scheme + 3;
+    const std::string_view after_scheme = text.substr(begin);
+    std::size_t end = after_scheme.size();
+    std::size_t last_at = npos;
+    for (std::size_t at = 0; at < after_scheme.size(); at += step(after_scheme[at], code)) {
         const char c = after_scheme[at];
         if (c == '/' || c == '?' || c == '#') {
-            bounds.end = at;
+            end = at;
             break;
         }
-        if (c == '@') bounds.last_at = at;
+        if (c == '@') last_at = at;
     }
-    return bounds;
+    cut.user_info_at = begin;
+    cut.authority_end = begin + end;
+    cut.host_port = after_scheme.substr(0, end);
+    cut.rest = after_scheme.substr(end);
+    if (last_at != npos) {
+        cut.has_user_info = true;
+        cut.user_info = after_scheme.substr(0, last_at);
+        cut.host_port.remove_prefix(last_at + 1);
+    }
+    return cut;
+}
+
+bool holds_bracket(std::string_view text, AddressCode code) {
+    return find_char(text, '[', code) != npos || find_char(text, ']', code) != npos;
 }
 
 // The host and what follows it in the host and port: an IPv6 host runs to
@@ -80,8 +119,8 @@ AuthorityFault ipv6_fault(std::string_view bracketed) {
     return AuthorityFault::none;
 }
 
-HostReading read_bracketed_host(std::string_view host_port) {
-    const std::size_t close = gbk_scan::find(host_port, "]");
+HostReading read_bracketed_host(std::string_view host_port, AddressCode code) {
+    const std::size_t close = find_char(host_port, ']', code);
     if (close == npos) return {host_port, {}, AuthorityFault::bracket_not_closed};
     HostReading reading{host_port.substr(0, close + 1), host_port.substr(close + 1)};
     if (!reading.after_host.empty() && !reading.after_host.starts_with(':')) {
@@ -92,26 +131,24 @@ HostReading read_bracketed_host(std::string_view host_port) {
     return reading;
 }
 
-HostReading read_named_host(std::string_view host_port) {
-    const std::size_t colon = std::min(gbk_scan::find(host_port, ":"), host_port.size());
+HostReading read_named_host(std::string_view host_port, AddressCode code) {
+    const std::size_t colon = std::min(find_char(host_port, ':', code), host_port.size());
     HostReading reading{host_port.substr(0, colon), host_port.substr(colon)};
     if (reading.host.empty()) {
         reading.fault = AuthorityFault::no_host;
-    } else if (holds_bracket(reading.host)) {
+    } else if (holds_bracket(reading.host, code)) {
         reading.fault = AuthorityFault::stray_bracket;
-    } else if (std::any_of(reading.host.begin(), reading.host.end(), is_blank_or_control)) {
-        reading.fault = AuthorityFault::blank_in_host;
     }
     return reading;
 }
 
 // What is wrong with ":port" after a host; nothing for 1 to 65535 in
 // decimal digits.
-AuthorityFault port_fault(std::string_view after_host) {
+AuthorityFault port_fault(std::string_view after_host, AddressCode code) {
     if (after_host.empty()) return AuthorityFault::none;
     const std::string_view digits = after_host.substr(1);
     if (digits.empty()) return AuthorityFault::empty_port;
-    if (holds_bracket(digits)) return AuthorityFault::stray_bracket;
+    if (holds_bracket(digits, code)) return AuthorityFault::stray_bracket;
     if (digits.size() > 5 ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return AuthorityFault::bad_port;
@@ -125,7 +162,7 @@ AuthorityFault port_fault(std::string_view after_host) {
 // taking bytes one by one would see, so the two would read different hosts.
 bool has_broken_character(std::string_view text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) continue;
+        if (!beyond_ascii(text[at])) continue;
         if (++at == text.size()) return true;
         const auto trail = static_cast<unsigned char>(text[at]);
         if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return true;
@@ -133,10 +170,10 @@ bool has_broken_character(std::string_view text) {
     return false;
 }
 
-HostReading read_host(std::string_view host_port) {
-    HostReading reading =
-        host_port.starts_with('[') ? read_bracketed_host(host_port) : read_named_host(host_port);
-    if (reading.fault == AuthorityFault::none) reading.fault = port_fault(reading.after_host);
+HostReading read_host(std::string_view host_port, AddressCode code) {
+    HostReading reading = host_port.starts_with('[') ? read_bracketed_host(host_port, code)
+                                                     : read_named_host(host_port, code);
+    if (reading.fault == AuthorityFault::none) reading.fault = port_fault(reading.after_host, code);
     return reading;
 }
 
@@ -155,10 +192,38 @@ Text path_of(std::string_view rest) {
     return Text("/");
 }
 
-void split_user_info(std::string_view user_info, UrlParts& parts) {
-    const std::size_t colon = gbk_scan::find(user_info, ":");
+void split_user_info(std::string_view user_info, AddressCode code, UrlParts& parts) {
+    const std::size_t colon = find_char(user_info, ':', code);
     parts.user = Text(user_info.substr(0, colon));
     if (colon != npos) parts.password = Text(user_info.substr(colon + 1));
+}
+
+// The host a connection names: lower-cased, and in its IDNA form when it is
+// written beyond ASCII; nothing when it has no such form.
+std::optional<Text> connection_host(std::string_view host, AddressCode code) {
+    if (std::none_of(host.begin(), host.end(), beyond_ascii)) return to_lower(Text(host));
+    const Text utf8 = code == AddressCode::gbk ? gbk_to_utf8(Text(host)) : Text(host);
+    std::optional<std::string> ascii = idna_host(utf8.view());
+    if (!ascii) return std::nullopt;
+    return Text(std::move(*ascii));
+}
+
+// What keeps the whole address from being read as an http or https address,
+// before its authority is read.
+AuthorityFault address_fault(std::string_view text, const Authority& cut, AddressCode code) {
+    if (std::any_of(text.begin(), text.end(), is_blank_or_control)) {
+        return AuthorityFault::blank_or_control;
+    }
+    if (!cut.scheme.empty() && !equal_ignoring_case(Text(cut.scheme), "http") &&
+        !equal_ignoring_case(Text(cut.scheme), "https")) {
+        return AuthorityFault::other_scheme;
+    }
+    const std::string_view authority =
+        text.substr(cut.user_info_at, cut.authority_end - cut.user_info_at);
+    if (code == AddressCode::gbk && has_broken_character(authority)) {
+        return AuthorityFault::broken_character;
+    }
+    return AuthorityFault::none;
 }
 
 }  // namespace
@@ -167,6 +232,10 @@ std::string_view fault_reason(AuthorityFault fault) {
     switch (fault) {
         case AuthorityFault::none:
             return "";
+        case AuthorityFault::other_scheme:
+            return "its scheme is not http or https";
+        case AuthorityFault::blank_or_control:
+            return "it holds a blank or control byte";
         case AuthorityFault::no_host:
             return "it has no host";
         case AuthorityFault::bracket_not_closed:
@@ -179,50 +248,58 @@ std::string_view fault_reason(AuthorityFault fault) {
             return "the host in brackets is not an IPv6 address";
         case AuthorityFault::zone_id:
             return "an IPv6 zone id cannot be used";
-        case AuthorityFault::blank_in_host:
-            return "the host holds a blank or control byte";
         case AuthorityFault::empty_port:
             return "no port follows the \":\"";
         case AuthorityFault::bad_port:
             return "the port is not a number from 1 to 65535";
         case AuthorityFault::broken_character:
             return "the host or user name holds a broken GBK character";
+        case AuthorityFault::bad_international_host:
+            return "the host is no valid international domain name";
     }
     return "";
 }
 
-UrlParts split_url(const Text& url) {
+UrlParts split_url(const Text& url, AddressCode code) {
     const std::string_view text = url.view();
+    const Authority cut = cut_authority(text, code);
     UrlParts parts;
-    const std::size_t scheme = scheme_length(text);
-    parts.scheme = Text(text.substr(0, scheme));
-    parts.secure = is_secure_address(url);
+    parts.scheme = Text(cut.scheme);
+    parts.secure = equal_ignoring_case(parts.scheme, "https");
+    if (cut.has_user_info) split_user_info(cut.user_info, code, parts);
 
-    const std::string_view after_scheme = text.substr(scheme == 0 ? 0 : scheme + 3);
-    const AuthorityBounds bounds = authority_bounds(after_scheme);
-    std::string_view host_port = after_scheme.substr(0, bounds.end);
-    if (bounds.last_at != npos) {
-        split_user_info(after_scheme.substr(0, bounds.last_at), parts);
-        host_port.remove_prefix(bounds.last_at + 1);
-    }
-
-    const HostReading reading = read_host(host_port);
-    const bool broken = has_broken_character(after_scheme.substr(0, bounds.end));
-    parts.host_and_port = to_lower(Text(host_port));
-    parts.host = left(parts.host_and_port, static_cast<int>(reading.host.size()));
+    const HostReading reading = read_host(cut.host_port, code);
     parts.port = written_port(reading.after_host, parts.secure);
-    parts.path = path_of(after_scheme.substr(bounds.end));
-    parts.fault = broken ? AuthorityFault::broken_character : reading.fault;
+    parts.port_written = !reading.after_host.empty();
+    parts.path = path_of(cut.rest);
+    parts.fault = address_fault(text, cut, code);
+    if (parts.fault == AuthorityFault::none) parts.fault = reading.fault;
+    if (parts.fault == AuthorityFault::none) {
+        if (std::optional<Text> host = connection_host(reading.host, code)) {
+            parts.host = std::move(*host);
+        } else {
+            parts.fault = AuthorityFault::bad_international_host;
+        }
+    }
+    if (parts.malformed()) parts.host = to_lower(Text(reading.host));
     return parts;
 }
 
-Text url_host(const Text& url, bool keep_port) {
-    UrlParts parts = split_url(url);
-    return keep_port ? std::move(parts.host_and_port) : std::move(parts.host);
+Text shown_address(const Text& url, AddressCode code) {
+    const Authority cut = cut_authority(url.view(), code);
+    const std::size_t colon = find_char(cut.user_info, ':', code);
+    if (!cut.has_user_info || colon == npos) return url;
+    const std::string_view text = url.view();
+    const std::size_t password_at = cut.user_info_at + colon + 1;
+    const std::size_t password_end = cut.user_info_at + cut.user_info.size();
+    return Text(std::string(text.substr(0, password_at)) + "****" +
+                std::string(text.substr(password_end)));
 }
 
-std::int32_t url_port(const Text& url) { return split_url(url).port; }
-
-Text url_path(const Text& url) { return split_url(url).path; }
-
-bool is_secure_address(const Text& url) { return starts_with_ignoring_case(url, "https"); }
+Text without_user_info(const Text& url, AddressCode code) {
+    const Authority cut = cut_authority(url.view(), code);
+    if (!cut.has_user_info) return url;
+    const std::string_view text = url.view();
+    return Text(std::string(text.substr(0, cut.user_info_at)) +
+                std::string(text.substr(cut.user_info_at + cut.user_info.size() + 1)));
+}

@@ -9,30 +9,39 @@
 #include "text/text.h"
 
 // The pieces of an address that a connection needs, taken in one reading of
-// the text: no percent-decoding, and nothing is repaired. An authority that
-// cannot be read as a host and port without guessing is named as malformed,
-// so that no request goes to an address nobody wrote.
+// the text: no percent-decoding, and nothing is repaired. An address that
+// cannot be read as an http or https address without guessing is named as
+// malformed, so that no request goes to an address nobody wrote.
 //
 // An address starts with a scheme when it begins with a letter, then letters,
 // digits, "+", "-" or ".", then "://"; without one it is read as plain http.
-// The authority is the text after the scheme up to the first "/", "?" or "#";
-// a "user:password@" part ends at its last "@". Every search steps over GBK
-// characters, so the trail byte of one ("@", "[", "]") is never taken for
-// the character it happens to equal.
+// Only "http" and "https" (in any letter case) are read; any other scheme is
+// a fault. The authority is the text after the scheme up to the first "/",
+// "?" or "#"; a "user:password@" part ends at its last "@".
+//
+// The program keeps its texts in GBK, where the trail byte of a character may
+// equal "@", "[" or "]": a GBK address is read stepping over its characters.
+// An address that comes from outside (an option, a variable, a settings file)
+// is UTF-8, where no byte of a character equals an ASCII one; it is read byte
+// by byte. A host written beyond ASCII is turned into its ASCII form (IDNA,
+// as browsers do) from the encoding it is written in.
+enum class AddressCode { gbk, utf8 };
 
-// Why an authority cannot be read as a host and port.
+// Why an address cannot be read as an http or https address.
 enum class AuthorityFault {
     none,
+    other_scheme,
+    blank_or_control,
     no_host,
     bracket_not_closed,
     text_after_bracket,
     stray_bracket,
     not_ipv6,
     zone_id,
-    blank_in_host,
     empty_port,
     bad_port,
     broken_character,
+    bad_international_host,
 };
 
 // The fault in words, to follow "is not an http or https address: ".
@@ -41,37 +50,37 @@ enum class AuthorityFault {
 struct UrlParts {
     // As written, without "://"; empty when the address has none.
     Text scheme;
-    // The user name and password of a "user:password@" part, as written.
+    // The user name and password of a "user:password@" part, as written
+    // (still percent-encoded).
     Text user;
     Text password;
-    // Lower-cased (ASCII letters only). An IPv6 host keeps its brackets:
-    // "[::1]" is what both the address and the Host line want.
+    // Lower-cased, in ASCII: a host written beyond ASCII in its IDNA form.
+    // An IPv6 host keeps its brackets: "[::1]" is what both the address and
+    // the Host line want.
     Text host;
-    // The host and whatever follows it in the authority (":" and the port),
-    // lower-cased.
-    Text host_and_port;
-    // The number after the last ":" that follows the host (0 when no digits
+    // The number after the ":" that follows the host (0 when no digits
     // follow it), else 443 for a secure address, else 80.
     std::int32_t port = 80;
+    // A port is written after the host.
+    bool port_written = false;
     // From the "/" after the host and port to the end, query and fragment
     // kept; "/" and the query when a "?" follows the host at once; "/" when
     // nothing or only a fragment follows it.
     Text path;
-    // The first five characters, lower-cased, are "https".
+    // The scheme is "https" in any letter case; a scheme-less address is
+    // plain http, whatever its first letters spell.
     bool secure = false;
     AuthorityFault fault = AuthorityFault::none;
 
     [[nodiscard]] bool malformed() const { return fault != AuthorityFault::none; }
 };
 
-// The one reading of `url`; the functions below read from it.
-[[nodiscard]] UrlParts split_url(const Text& url);
+// The one reading of `url`.
+[[nodiscard]] UrlParts split_url(const Text& url, AddressCode code = AddressCode::gbk);
 
-// The host, lower-cased; with `keep_port` the ":" and port written after it
-// stay.
-[[nodiscard]] Text url_host(const Text& url, bool keep_port = false);
-[[nodiscard]] std::int32_t url_port(const Text& url);
-[[nodiscard]] Text url_path(const Text& url);
+// `url` as it may be shown: a password in it replaced by "****". Every line,
+// status or refusal that names an address names it in this form.
+[[nodiscard]] Text shown_address(const Text& url, AddressCode code = AddressCode::gbk);
 
-// The first five characters, lower-cased, are "https".
-[[nodiscard]] bool is_secure_address(const Text& url);
+// `url` without its "user:password@" part, as a Referer carries an address.
+[[nodiscard]] Text without_user_info(const Text& url, AddressCode code = AddressCode::gbk);

@@ -7,6 +7,7 @@
 // line, however long the line it names.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,7 @@ bool is_section_header(std::string_view line) {
 
 bool is_known_key(std::string_view key) {
     return key == addresses::search_root_key || key == addresses::notice_page_key ||
-           key == settings_file::update_check_key;
+           key == settings_file::update_check_key || key == settings_file::history_key;
 }
 
 // Some refusal says "line N" of exactly this number.
@@ -65,7 +66,9 @@ bool is_read(const settings_file::Reading& reading, std::string_view key, std::s
     if (value.empty()) return false;
     if (key == addresses::search_root_key) return reading.given.search_root == value;
     if (key == addresses::notice_page_key) return reading.given.notice_page == value;
-    return reading.update_check.has_value() && *reading.update_check == (value == "on") &&
+    const std::optional<bool>& switched =
+        key == settings_file::history_key ? reading.history : reading.update_check;
+    return switched.has_value() && *switched == (value == "on") &&
            (value == "on" || value == "off");
 }
 

@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
+#include <vector>
+
+#include "search/addresses.h"
+#include "search/settings_file.h"
 
 namespace {
 
@@ -223,6 +230,74 @@ TEST(CommandLine, HelpListsOnlyTheProgramsOwnOptions) {
     for (const char* hidden :
          {"platformpluginpath", "qwindowtitle", "stylesheet", "<executable_name>"}) {
         EXPECT_EQ(help.find(hidden), std::string::npos) << hidden;
+    }
+}
+
+// A page's text as a reader sees it: roff's dashes and font changes and
+// Markdown's backticks gone, each run of blanks and line ends one space.
+std::string as_read(const std::string& page) {
+    static const std::regex marks(R"(\\f[BIRP]|`)");
+    static const std::regex blanks(R"(\s+)");
+    std::string text = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+    return std::regex_replace(std::regex_replace(text, marks, ""), blanks, " ");
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream file(std::string(SOURCE_DIR) + "/" + path);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The paragraph of `help` that begins with `start`.
+std::string paragraph(const std::string& help, const std::string& start) {
+    const std::size_t at = help.find(start);
+    if (at == std::string::npos) return {};
+    return as_read(help.substr(at, help.find("\n\n", at) - at));
+}
+
+// --help lists the options as the parser takes them, and names the keys and
+// variables the program reads; the README and both manual pages name each of
+// them, and say in the same words what CHENGLAN_DEBUG does and that one dash
+// will do.
+TEST(CommandLine, TheReadmeAndTheManualPagesSayWhatHelpSays) {
+    const std::string help =
+        read_command_line({QStringLiteral("chenglan"), QStringLiteral("--help")}).message;
+    std::vector<std::string> names;
+    static const std::regex listed(R"(\n  (?:-\w, )?(--[a-z-]+))");
+    for (std::sregex_iterator it(help.begin(), help.end(), listed), end; it != end; ++it) {
+        names.push_back((*it)[1]);
+    }
+    ASSERT_GE(names.size(), 5u) << help;
+    for (const char* word :
+         {addresses::search_root_key, addresses::notice_page_key, settings_file::update_check_key,
+          addresses::search_root_variable, addresses::notice_page_variable, "CHENGLAN_DEBUG"}) {
+        ASSERT_NE(help.find(word), std::string::npos) << word;
+        names.emplace_back(word);
+    }
+    const std::string debug_scope = paragraph(help, "CHENGLAN_DEBUG set to");
+    const std::string one_dash = paragraph(help, "Each long option");
+    ASSERT_FALSE(debug_scope.empty()) << help;
+    ASSERT_FALSE(one_dash.empty()) << help;
+
+    const struct {
+        const char* path;
+        std::string debug_scope;
+        std::string one_dash;
+    } pages[] = {
+        {"README.md", debug_scope, one_dash},
+        {"docs/chenglan.1", debug_scope, one_dash},
+        {"docs/chenglan.zh_CN.1",
+         "CHENGLAN_DEBUG 设为任何不为空的值（0 也一样）时，每次传输没有得到完整应答或得到带 HTTP "
+         "错误状态的应答、页面的字符集程序不认识、公告页没有在时限内读到，都向标准错误输出写一行，"
+         "xdg-open 输出的内容也写到那里。",
+         "每个长选项也可以只写一个短横线，例如 -version 或 -search-root 地址。"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.path);
+        const std::string text = as_read(file_text(page.path));
+        ASSERT_FALSE(text.empty());
+        for (const std::string& name : names) EXPECT_NE(text.find(name), std::string::npos) << name;
+        EXPECT_NE(text.find(page.debug_scope), std::string::npos) << page.debug_scope;
+        EXPECT_NE(text.find(page.one_dash), std::string::npos) << page.one_dash;
     }
 }
 

@@ -98,7 +98,7 @@ TEST_F(EventHandlersTest, EveryPagingControlHandsOnItsCommandWithTheKeywordOfIts
         }
         EXPECT_EQ(calls, (std::vector<std::pair<int, Text>>{{paging.append, Text("k1")},
                                                             {paging.append, Text("k2")}}));
-        EXPECT_EQ(state.current_page.load(), 0);
+        EXPECT_EQ(state.current_page, 0);
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(EventHandlersTest, CommandsWithoutAnEntryPointChangeNothing) {
     operations.show_status(gbk("获取完毕"));
     QTest::mouseClick(find(u"按钮1"), Qt::LeftButton);
     QTest::mouseClick(find(u"按钮3"), Qt::LeftButton);
-    EXPECT_EQ(state.current_page.load(), 0);
+    EXPECT_EQ(state.current_page, 0);
     EXPECT_EQ(operations.get_text(Control::透明标签1), gbk("获取完毕"));
 }
 

@@ -114,8 +114,8 @@ TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsReportedWithTheReasonAndGivesNo
         }
         std::vector<std::string> problems;
         const settings_file::Reading reading = read_settings_file(c.read, problems);
-        EXPECT_EQ(problems, std::vector<std::string>{"chenglan: " + c.read.toStdString() +
-                                                     " cannot be read: " + c.reason});
+        EXPECT_EQ(problems, std::vector<std::string>{"chenglan: \"" + c.read.toStdString() +
+                                                     "\" cannot be read: " + c.reason});
         EXPECT_TRUE(reading.given.search_roots.empty());
         EXPECT_TRUE(reading.given.notice_page.empty());
     }
@@ -185,13 +185,13 @@ TEST_F(SettingsFilesTest, BadValuesAreReportedByFileAndKeyAndTheNextSourceApplie
     EXPECT_EQ(in_use.notice_page, Text("http://user/n"));
     // The files' own lines come as each file is read, before the choice.
     EXPECT_EQ(errors,
-              "chenglan: ignored notice-url in " + file_in(user_folder()).toStdString() +
-                  ", line 4: it stands in section \"[x]\"\n"
+              "chenglan: ignored notice-url in \"" + file_in(user_folder()).toStdString() +
+                  "\", line 4: it stands in section \"[x]\"\n"
                   "chenglan: ignored CHENGLAN_SEARCH_ROOT: \"ftp://variable\" is not an http or "
                   "https address\n"
-                  "chenglan: ignored search-root in " +
+                  "chenglan: ignored search-root in \"" +
                   file_in(user_folder()).toStdString() +
-                  ": \"mirror.example\" is not an http or https address: it does not begin "
+                  "\": \"mirror.example\" is not an http or https address: it does not begin "
                   "with http:// or https://; did you mean http://mirror.example?\n");
 }
 

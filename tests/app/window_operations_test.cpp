@@ -162,8 +162,9 @@ TEST_F(WindowOperationsTest, WorkersReachEveryControlOnTheWindowsThread) {
     // Magnet links are handed off on the worker, which waits for the answer.
     EXPECT_EQ(links_handed_off,
               std::vector<QString>{QString::fromUtf8("magnet:?xt=urn:btih:ABC&dn=功夫")});
+    // The clipboard gets the link as the hand-off passes it on.
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QString::fromUtf8("magnet:?xt=urn:btih:ABC&dn=功夫"));
+              QStringLiteral("magnet:?xt=urn:btih:ABC&dn=%E5%8A%9F%E5%A4%AB"));
 }
 
 TEST_F(WindowOperationsTest, RunExclusiveFromAWorkerRunsItsStepsOnTheWindowsThread) {

@@ -37,11 +37,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// The one row's detail page, and the link it carries as the program reads
-// it: the name percent-decoded.
+// The one row's detail page, and the link it carries as the clipboard gets
+// it: a URI, its name with the space percent-encoded.
 constexpr const char* detail_target = "/d/1-1.html";
 constexpr const char* magnet_link =
-    "magnet:?xt=urn:btih:c0ffee1e10000000000000000000000000000000&dn=澄岚演示 1-1";
+    "magnet:?xt=urn:btih:c0ffee1e10000000000000000000000000000000"
+    "&dn=%E6%BE%84%E5%B2%9A%E6%BC%94%E7%A4%BA%201-1";
 
 std::vector<std::string> lines_of(const std::string& path) {
     std::ifstream file(path);

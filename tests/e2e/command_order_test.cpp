@@ -58,7 +58,7 @@ TEST_P(CommandOrderTest, NextPageAfterASlowSearchPagesThroughTheNewKeyword) {
     ASSERT_TRUE(wait_for_status(ui("现正为第（2）页")));
     EXPECT_EQ(cell(0, 0), ui("功夫3 1080p 第21部"));
     EXPECT_EQ(row_count(), 20);
-    EXPECT_EQ(state.current_page.load(), 2);
+    EXPECT_EQ(state.current_page, 2);
     EXPECT_FALSE(busy());
     EXPECT_EQ(targets(), (std::vector<std::string>{new_first_page, new_second_page}));
 }

@@ -154,7 +154,7 @@ TEST_F(HeldFetchTest, ASearchCallsOffAPagingCommandUnderWayInEveryOrder) {
                   std::vector<QString>{QString::fromStdString(keyword) + ui(" 1080p 第1部")});
         EXPECT_EQ(cell(0, 0), QString::fromStdString(keyword) + ui(" 1080p 第1部"));
         EXPECT_EQ(status(), ui("双击表项 立即解析磁力链接"));
-        EXPECT_EQ(state.current_page.load(), 1);
+        EXPECT_EQ(state.current_page, 1);
         for (const QString& shown : log.since(statuses_before)) {
             EXPECT_FALSE(shown.startsWith(ui("现正为第"))) << shown.toStdString();
         }

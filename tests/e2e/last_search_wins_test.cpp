@@ -59,11 +59,12 @@ TEST_P(LastSearchWins, TheLaterClickCallsTheEarlierOffWhicheverPageIsReadFirst) 
     // fetched nothing and showed nothing.
     ASSERT_EQ(site.requests().size(), 1U);
     EXPECT_EQ(site.requests()[0].target, "/s/%62/1/");
-    EXPECT_EQ(operations.rows(), (std::vector<RecordingWindow::Row>{{"t", "/s/b/1/"}}));
+    EXPECT_EQ(operations.rows(),
+              (std::vector<RecordingWindow::Row>{{"t", Text(site.url("/s/b/1/"))}}));
     EXPECT_EQ(operations.statuses(),
               (std::vector<Text>{gbk("正在搜索……"), gbk("正在搜索……"), gbk("获取完毕"),
                                  gbk("双击表项 立即解析磁力链接")}));
-    EXPECT_EQ(state.current_page.load(), 1);
+    EXPECT_EQ(state.current_page, 1);
     EXPECT_FALSE(operations.busy());
 }
 

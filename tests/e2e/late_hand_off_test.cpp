@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/link_uri.h"
 #include "program_fixture.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST_P(LateHandOffTest, ALateFailureCopiesTheLinkUnlessANewerStatusHasBeenShown)
     } else {
         let_xdg_open_fail();
         ASSERT_TRUE(wait_for_status(ui("没有程序打开磁力链接，已复制")));
-        EXPECT_EQ(QApplication::clipboard()->text(), ui(magnet_link));
+        EXPECT_EQ(QApplication::clipboard()->text(), link_uri(ui(magnet_link)));
     }
 }
 

@@ -45,7 +45,8 @@ TEST_F(MagnetTest, TheRowMenuCopiesTheMagnetLinkInsteadOfHandingItOver) {
 
     EXPECT_EQ(targets(), std::vector<std::string>{"/d/1-5.html"});
     EXPECT_EQ(QApplication::clipboard()->text(),
-              ui("magnet:?xt=urn:btih:c0ffee1e50000000000000000000000000000000&dn=澄岚演示 1-5"));
+              QStringLiteral("magnet:?xt=urn:btih:c0ffee1e50000000000000000000000000000000"
+                             "&dn=%E6%BE%84%E5%B2%9A%E6%BC%94%E7%A4%BA%201-5"));
     EXPECT_TRUE(hand_offs().empty());
 }
 

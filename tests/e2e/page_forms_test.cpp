@@ -71,7 +71,8 @@ TEST_F(PageFormsTest, AMagnetLinkWrittenWithAmpIsHandedOverAndCopiedWithPlainAmp
 
     ASSERT_TRUE(choose_from_row_menu(0, Qt::Key_C));
     ASSERT_TRUE(wait_for_status(ui("解析完毕，已复制磁力链接")));
-    EXPECT_EQ(QApplication::clipboard()->text(), magnet);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("magnet:?xt=urn:btih:c0ffee&dn=%E5%8A%9F%E5%A4%AB&tr=udp://t"));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class PageOutcomeTest : public ProgramFixture {
             click(command);
             ASSERT_TRUE(wait_for_status(ui(status)));
             EXPECT_TRUE(list_is_the_first_page());
-            EXPECT_EQ(state.current_page.load(), 1);
+            EXPECT_EQ(state.current_page, 1);
         }
     }
 
@@ -57,7 +57,7 @@ TEST_F(PageOutcomeTest, AnEmptyAnswerIsAPageWithoutResults) {
     click(u"按钮2");  // appends: the rows stay
     ASSERT_TRUE(wait_for_status(ui("现正为第（2）页")));
     EXPECT_TRUE(list_is_the_first_page());
-    EXPECT_EQ(state.current_page.load(), 2);
+    EXPECT_EQ(state.current_page, 2);
 
     // A search that finds nothing says so, in place of the hint to
     // double-click rows that are not there.
@@ -65,7 +65,7 @@ TEST_F(PageOutcomeTest, AnEmptyAnswerIsAPageWithoutResults) {
     click(u"按钮1");
     ASSERT_TRUE(wait_for_status(ui("没有找到结果")));
     EXPECT_EQ(row_count(), 0);
-    EXPECT_EQ(state.current_page.load(), 1);
+    EXPECT_EQ(state.current_page, 1);
 }
 
 TEST_F(PageOutcomeTest, APageCutOffHalfWayLeavesTheListAndThePage) {

@@ -353,9 +353,9 @@ TEST_F(ProgramRunTest, AUsersFileUnderGeneralIsReadAndItsBadLinesAreNamedShortly
     EXPECT_EQ(requests[0].target, "/notice.html");
     const std::vector<std::string> lines = own_lines(errors);
     ASSERT_EQ(lines.size(), 2u) << errors.substr(0, 1000);
-    EXPECT_EQ(lines[0], "chenglan: ignored line 3 in " + path +
+    EXPECT_EQ(lines[0], "chenglan: ignored line 3 in \"" + path + "\"" +
                             ": unknown key \"search_root\"; did you mean search-root?");
-    EXPECT_TRUE(lines[1].starts_with("chenglan: ignored line 4 in " + path + ": \"\\x9B"))
+    EXPECT_TRUE(lines[1].starts_with("chenglan: ignored line 4 in \"" + path + "\": \"\\x9B"))
         << lines[1];
     EXPECT_LT(lines[1].size() + 1, 200u) << lines[1];
 }

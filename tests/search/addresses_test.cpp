@@ -35,6 +35,7 @@ TEST(Addresses, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
         {"http://u@[::ffff:127.0.0.1]:81?q", true},
         {"http://host:65535", true},
         {"http://host?q", true},
+        {"http://例.com/搜", true},
         {"ftp://mirror.example", false},
         {"mirror.example:8080", false},
         {"file:///etc/passwd", false},
@@ -91,7 +92,9 @@ TEST(Addresses, ARefusalSaysWhatIsWrong) {
         {"http://[127.0.0.1]/", ": the host in brackets is not an IPv6 address"},
         {"http://[::g]/", ": the host in brackets is not an IPv6 address"},
         {"http://host[1]/", ": brackets stand only around an IPv6 host"},
-        {"http://a\x81/", ": the host or user name holds a broken GBK character"},
+        // Values come in UTF-8, and a host beyond ASCII is read as such.
+        {"http://a\x81/", ": the host is no valid international domain name"},
+        {"http://a／b.example/", ": the host is no valid international domain name"},
     };
     for (const auto& [value, reason] : cases) {
         EXPECT_FALSE(addresses::is_web_address(value)) << value;
@@ -171,7 +174,8 @@ TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
          "http://system",
          "http://system/n",
          {R"(chenglan: ignored CHENGLAN_SEARCH_ROOT: "ftp://variable" is not an http or https address)",
-          "chenglan: ignored search-root in /home/u/.config/chenglan/chenglan.conf: \"user\" is "
+          "chenglan: ignored search-root in \"/home/u/.config/chenglan/chenglan.conf\": \"user\" "
+          "is "
           "not an http or https address: it does not begin with http:// or https://; did you mean "
           "http://user?",
           "chenglan: ignored CHENGLAN_NOTICE_URL: \"variable/n\" is not an http or https "
@@ -188,8 +192,20 @@ TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
          addresses::search_root,
          addresses::notice_page,
          {R"(chenglan: ignored option --search-root: "x\x0Ay" is not an http or https address: it holds a blank or control byte)",
-          "chenglan: ignored notice-url in /etc/xdg/chenglan/chenglan.conf: \"gopher://system\" "
+          "chenglan: ignored notice-url in \"/etc/xdg/chenglan/chenglan.conf\": "
+          "\"gopher://system\" "
           "is not an http or https address"}},
+        {"a host beyond ASCII is kept in its IDNA form, the rest escaped as it is sent",
+         {given(Origin::command_line, "http://u:p@例.com:8080/搜/", "https://例子.com/n")},
+         "http://u:p@xn--fsq.com:8080/%E6%90%9C",
+         "https://xn--fsqu00a.com/n",
+         {}},
+        {"a refusal shows no password",
+         {given(Origin::command_line, "ftp://u:secret@h", "http://u:secret@h:0/")},
+         addresses::search_root,
+         addresses::notice_page,
+         {R"(chenglan: ignored option --search-root: "ftp://u:****@h" is not an http or https address)",
+          R"(chenglan: ignored option --notice-url: "http://u:****@h:0/" is not an http or https address: the port is not a number from 1 to 65535)"}},
         {"slashes at the end of a search root are dropped, not of a page",
          {given(Origin::settings_file, "http://mirror:8080//", "http://mirror:8080/", user)},
          "http://mirror:8080",
@@ -206,7 +222,7 @@ TEST(Addresses, TheFirstWebAddressInOrderWinsAndEveryBadOneBeforeItIsRefused) {
           given(Origin::settings_file, "http://one two.example https://three", "", user)},
          "http://one https://three",
          addresses::notice_page,
-         {"chenglan: ignored search-root in /home/u/.config/chenglan/chenglan.conf: "
+         {"chenglan: ignored search-root in \"/home/u/.config/chenglan/chenglan.conf\": "
           "\"two.example\" is not an http or https address: it does not begin with http:// or "
           "https://; did you mean http://two.example?"}},
         {"a place whose roots are all bad gives way to the next",

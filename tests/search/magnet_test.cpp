@@ -160,22 +160,48 @@ TEST_F(MagnetTest, ADetailPageThatCannotBeUsedHandsNothingOver) {
     }
 }
 
-// A detail-page address that could only be fetched by guessing at its
-// host or port fails like a page that could not be read; the site it once
-// reached hears nothing.
-TEST_F(MagnetTest, AMalformedDetailPageAddressIsNotFetched) {
+// A detail-page address that no request can be made to, or only by
+// guessing at its host or port, gets a status naming its fault, not the
+// network's; the site it once reached hears nothing.
+TEST_F(MagnetTest, ADetailAddressThatIsNoWebAddressIsNotFetched) {
     serve("/found", detail_page("magnet:?xt=urn:btih:ABC"));
     const std::string port = std::to_string(site_.port());
-    for (const std::string& address :
-         {"http://127.0.0.1:+" + port + "/found", "http://127.0.0.1:" + port + "x/found",
-          "http://127.0.0.1[" + port + "]/found"}) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"http://127.0.0.1:+" + port + "/found", "下站地址的端口有误"},
+        {"http://127.0.0.1:" + port + "x/found", "下站地址的端口有误"},
+        {"http://127.0.0.1[" + port + "]/found", "下站地址的主机名有误"},
+        {"ftp://127.0.0.1:" + port + "/found", "下站地址不是http或https地址"},
+        {"javascript:alert(1)", "下站地址不是http或https地址"},
+        {"mailto:a@b.example", "下站地址不是http或https地址"},
+        {"http:///found", "下站地址的主机名有误"},
+        {"http://a\xA3\xAF"
+         "b:" +
+             port + "/found",
+         "下站地址的国际域名无效"},
+        {"http://127.0.0.1:" + port + "/a b", "下站地址含空白或控制字符"},
+    };
+    for (const auto& [address, status] : cases) {
         SCOPED_TRACE(address);
         RecordingWindow window;
         resolve_magnet(window.parts(), Text(address));
-        EXPECT_EQ(window.statuses(),
-                  (std::vector<Text>{gbk("开始解析.."), gbk("获取失败，请检查网络后重试")}));
+        EXPECT_EQ(window.statuses(), std::vector<Text>{gbk(status)});
         EXPECT_TRUE(window.opened().empty());
     }
+    EXPECT_TRUE(site_.requests().empty());
+}
+
+// A row whose href is itself a magnet link names no page to read: it is
+// handed over, or copied, at once.
+TEST_F(MagnetTest, ARowThatIsAMagnetLinkIsHandedOverAtOnce) {
+    const Text magnet("magnet:?xt=urn:btih:ABC&dn=x");
+    RecordingWindow window;
+    resolve_magnet(window.parts(), magnet);
+    EXPECT_EQ(window.opened(), std::vector<Text>{magnet});
+    EXPECT_EQ(window.statuses(), std::vector<Text>{gbk("解析完毕，已经打开磁力链接")});
+    RecordingWindow copying;
+    resolve_magnet(copying.parts(), magnet, MagnetUse::copy);
+    EXPECT_TRUE(copying.opened().empty());
+    EXPECT_EQ(copying.copied(), std::vector<Text>{magnet});
     EXPECT_TRUE(site_.requests().empty());
 }
 

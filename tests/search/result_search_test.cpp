@@ -61,12 +61,13 @@ class ResultSearchTest : public ::testing::Test {
         for (const auto& request : site_->requests()) targets.push_back(request.target);
         return targets;
     }
-    static std::vector<Row> rows_of(std::initializer_list<int> pages) {
+    // The pages' hrefs are root-relative: the rows hold them whole.
+    std::vector<Row> rows_of(std::initializer_list<int> pages) const {
         std::vector<Row> rows;
         for (int page : pages) {
             const std::string n = std::to_string(page);
-            rows.push_back({Text("p" + n + "-1"), Text("/d/" + n + "a")});
-            rows.push_back({Text("p" + n + "-2"), Text("/d/" + n + "b")});
+            rows.push_back({Text("p" + n + "-1"), Text(site_->url("/d/" + n + "a"))});
+            rows.push_back({Text("p" + n + "-2"), Text(site_->url("/d/" + n + "b"))});
         }
         return rows;
     }
@@ -105,13 +106,43 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
     view_.show_status("old");
     search_box();
 
-    EXPECT_EQ(
-        view_.rows(),
-        (std::vector<Row>{{gbk("一号"), "/d/1"}, {"second", gbk("/d/中")}, {"third", "/d/3"}}));
+    const Text site(site_->url(""));
+    EXPECT_EQ(view_.rows(), (std::vector<Row>{{gbk("一号"), site + "/d/1"},
+                                                {"second", site + gbk("/d/中")},
+                                                {"third", site + "/d/3"}}));
     EXPECT_EQ(view_.statuses(), (std::vector<Text>{"old", gbk("正在搜索……"), gbk("获取完毕"),
-                                                   gbk("双击表项 立即解析磁力链接")}));
+                                                     gbk("双击表项 立即解析磁力链接")}));
     EXPECT_EQ(state_.current_page, 1);
     EXPECT_EQ(view_.events(), (std::vector<std::string>{"busy", "idle"}));
+}
+
+// Sites write their hrefs relative to the page, and the page may have moved
+// on the way: each href is read against the address the page came from.
+TEST_F(ResultSearchTest, HrefsAreWholeAddressesReadAgainstThePageAfterRedirects) {
+    test_site::TestSite other([](const Request&) { return test_site::page(""); });
+    other.start();
+    const std::string other_site = other.url("");
+    serve([other_site](const Request& request) {
+        if (request.target.starts_with("/s/"))
+            return test_site::redirect("/moved" + request.target);
+        return test_site::page(
+            anchor("/d/1.html", "root") + anchor("../d/2.html", "path") +
+            anchor("d/3.html?x=1", "here") + anchor("//" + other_site.substr(7) + "/d/4", "proto") +
+            anchor("http://Whole.Example/a/../b", "whole") + anchor("magnet:?xt=urn:btih:AB", "m") +
+            anchor("ftp://files.example/x", "ftp"));
+    });
+    view_.set_text(Control::编辑框1, "k");
+    search_box();
+
+    const std::string site = site_->url("");
+    EXPECT_EQ(view_.rows(),
+              (std::vector<Row>{{"root", Text(site + "/d/1.html")},
+                                {"path", Text(site + "/moved/s/%6B/d/2.html")},
+                                {"here", Text(site + "/moved/s/%6B/1/d/3.html?x=1")},
+                                {"proto", Text(other_site + "/d/4")},
+                                {"whole", "http://Whole.Example/a/../b"},
+                                {"m", "magnet:?xt=urn:btih:AB"},
+                                {"ftp", "ftp://files.example/x"}}));
 }
 
 TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
@@ -294,8 +325,10 @@ class CommandOrderTest : public ResultSearchTest {
         scheduler_.hold_background();
     }
     // The rows a command's page lists: one row whose address is the page's,
-    // as the list shows it, decoded.
-    static std::vector<Row> rows_for(const char* target) { return {{"t", Text(target)}}; }
+    // as the list shows it, decoded and whole.
+    std::vector<Row> rows_for(const char* target) const {
+        return {{"t", Text(site_->url(target))}};
+    }
     // Lets the held reading of that index finish, and the window's thread
     // take what follows, a second's label included.
     void answer(std::size_t index) {
@@ -366,7 +399,8 @@ TEST_F(CommandOrderTest, ASecondPagePagesOnFromTheFirst) {
     answer(0);
     answer(0);
     let_a_second_pass();
-    EXPECT_EQ(view_.rows(), (std::vector<Row>{{"t", "/s/a/1/"}, {"t", "/s/a/2/"}}));
+    EXPECT_EQ(view_.rows(), (std::vector<Row>{{"t", Text(site_->url("/s/a/1/"))},
+                                                {"t", Text(site_->url("/s/a/2/"))}}));
     const auto statuses = view_.statuses();
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), gbk("现正为第（1）页")), 0);
     EXPECT_EQ(statuses.back(), gbk("现正为第（2）页"));
@@ -426,7 +460,8 @@ TEST(ResultSearchFailure, ARunThatThrowsEndsAndLetsTheNextCommandRun) {
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), gbk("获取失败，请检查网络后重试")),
               statuses.end());
     EXPECT_EQ(statuses.back(), gbk("现正为第（1）页"));
-    EXPECT_EQ(view.rows(), (std::vector<Row>{{"p1-1", "/d/1a"}, {"p1-2", "/d/1b"}}));
+    EXPECT_EQ(view.rows(), (std::vector<Row>{{"p1-1", Text(site.url("/d/1a"))},
+                                               {"p1-2", Text(site.url("/d/1b"))}}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr const char* path = "/home/u/.config/chenglan/chenglan.conf";
+// The path as a refusal names it.
+const std::string shown_path = "\"" + std::string(path) + "\"";
 
 struct FormatCase {
     const char* name;
@@ -64,82 +66,84 @@ TEST(SettingsFile, ValuesAreReadExactlyAsWrittenOrRefusedByName) {
          "[x]\nsearch-root=http://no\n[General]\nnotice-url=http://general/n\n",
          "",
          "http://general/n",
-         {std::string("chenglan: ignored search-root in ") + path +
+         {std::string("chenglan: ignored search-root in ") + shown_path +
           ", line 2: it stands in section \"[x]\""}},
         {"keys in another section, named; other keys there passed over",
          "search-root=http://top\n[x]\nsearch-root=http://no\nnotice-url=http://no\nother=1\n",
          "http://top",
          "",
-         {std::string("chenglan: ignored search-root in ") + path +
+         {std::string("chenglan: ignored search-root in ") + shown_path +
               ", line 3: it stands in section \"[x]\"",
-          std::string("chenglan: ignored notice-url in ") + path +
+          std::string("chenglan: ignored notice-url in ") + shown_path +
               ", line 4: it stands in section \"[x]\""}},
         {"a bracket that is not closed opens nothing",
          "[oops\nsearch-root=http://top\n[a]b]\n",
          "http://top",
          "",
-         {std::string("chenglan: ignored line 1 in ") + path +
+         {std::string("chenglan: ignored line 1 in ") + shown_path +
               ": \"[oops\" is not a whole [section] line",
-          std::string("chenglan: ignored line 3 in ") + path +
+          std::string("chenglan: ignored line 3 in ") + shown_path +
               ": \"[a]b]\" is not a whole [section] line"}},
         {"unknown keys, with the known key they resemble",
          "search_root=http://no\nSearch-Root=http://no\nnotice-URL=x\nupdatecheck=off\n"
          "update-chek=off\ncolour=red\n",
          "",
          "",
-         {std::string("chenglan: ignored line 1 in ") + path +
+         {std::string("chenglan: ignored line 1 in ") + shown_path +
               ": unknown key \"search_root\"; did you mean search-root?",
-          std::string("chenglan: ignored line 2 in ") + path +
+          std::string("chenglan: ignored line 2 in ") + shown_path +
               ": unknown key \"Search-Root\"; did you mean search-root?",
-          std::string("chenglan: ignored line 3 in ") + path +
+          std::string("chenglan: ignored line 3 in ") + shown_path +
               ": unknown key \"notice-URL\"; did you mean notice-url?",
-          std::string("chenglan: ignored line 4 in ") + path +
+          std::string("chenglan: ignored line 4 in ") + shown_path +
               ": unknown key \"updatecheck\"; did you mean update-check?",
-          std::string("chenglan: ignored line 5 in ") + path +
+          std::string("chenglan: ignored line 5 in ") + shown_path +
               ": unknown key \"update-chek\"; did you mean update-check?",
-          std::string("chenglan: ignored line 6 in ") + path + ": unknown key \"colour\""}},
+          std::string("chenglan: ignored line 6 in ") + shown_path + ": unknown key \"colour\""}},
         {"no key",
          " = http://x\n",
          "",
          "",
-         {std::string("chenglan: ignored line 1 in ") + path +
+         {std::string("chenglan: ignored line 1 in ") + shown_path +
           ": \"= http://x\" has no key before \"=\""}},
         {"empty values, bare or quoted, refused by name; the one before stands",
          "search-root=http://one\nsearch-root=\nnotice-url = \"\" \n",
          "http://one",
          "",
-         {std::string("chenglan: ignored search-root in ") + path + ", line 2: the value is empty",
-          std::string("chenglan: ignored notice-url in ") + path + ", line 3: the value is empty"}},
+         {std::string("chenglan: ignored search-root in ") + shown_path +
+              ", line 2: the value is empty",
+          std::string("chenglan: ignored notice-url in ") + shown_path +
+              ", line 3: the value is empty"}},
         {"key written twice",
          "search-root=http://one\n\n[General]\nsearch-root=http://two\n",
          "http://two",
          "",
-         {std::string("chenglan: ignored search-root in ") + path +
+         {std::string("chenglan: ignored search-root in ") + shown_path +
           ", line 1: written again on line 4"}},
         {"line without =",
          "search-root http://host\n",
          "",
          "",
-         {std::string("chenglan: ignored line 1 in ") + path +
+         {std::string("chenglan: ignored line 1 in ") + shown_path +
           ": \"search-root http://host\" is not key=value"}},
         {"a refused line: controls, C1, bad bytes and hidden marks escaped",
          "\x1B[31m\x7F\xC2\x9B\xFF\xE2\x80\xAE 功夫\n",
          "",
          "",
-         {std::string("chenglan: ignored line 1 in ") + path +
+         {std::string("chenglan: ignored line 1 in ") + shown_path +
           ": \"\\x1B[31m\\x7F\\xC2\\x9B\\xFF\\xE2\\x80\\xAE 功夫\" is not key=value"}},
         {"a long line, cut after 80 characters",
          std::string(300 * 1024, 'x') + "\n",
          "",
          "",
-         {std::string("chenglan: ignored line 1 in ") + path + ": \"" + std::string(80, 'x') +
+         {std::string("chenglan: ignored line 1 in ") + shown_path + ": \"" + std::string(80, 'x') +
           "\"… is not key=value"}},
         {"empty file", "", "", "", {}},
         {"a search root of blanks alone is empty",
          "search-root=\" \t \"\n",
          "",
          "",
-         {std::string("chenglan: ignored search-root in ") + path +
+         {std::string("chenglan: ignored search-root in ") + shown_path +
           ", line 1: the value is empty"}},
     };
     for (const FormatCase& c : cases) {
@@ -180,27 +184,27 @@ TEST(SettingsFile, TheUpdateCheckIsOnOrOffAndAnyOtherValueIsRefusedByName) {
         {"the last one written",
          "update-check=off\nupdate-check=on\n",
          true,
-         {std::string("chenglan: ignored update-check in ") + path +
+         {std::string("chenglan: ignored update-check in ") + shown_path +
           ", line 1: written again on line 2"}},
         {"another word",
          "update-check=no\n",
          std::nullopt,
-         {std::string("chenglan: ignored update-check in ") + path +
+         {std::string("chenglan: ignored update-check in ") + shown_path +
           ", line 1: \"no\" is neither on nor off"}},
         {"letter case counts; the one before stands",
          "update-check=off\nupdate-check=On\n",
          false,
-         {std::string("chenglan: ignored update-check in ") + path +
+         {std::string("chenglan: ignored update-check in ") + shown_path +
           ", line 2: \"On\" is neither on nor off"}},
         {"empty",
          "update-check=\n",
          std::nullopt,
-         {std::string("chenglan: ignored update-check in ") + path +
+         {std::string("chenglan: ignored update-check in ") + shown_path +
           ", line 1: the value is empty"}},
         {"in another section",
          "[x]\nupdate-check=off\n",
          std::nullopt,
-         {std::string("chenglan: ignored update-check in ") + path +
+         {std::string("chenglan: ignored update-check in ") + shown_path +
           ", line 2: it stands in section \"[x]\""}},
     };
     for (const UpdateCheckCase& c : cases) {

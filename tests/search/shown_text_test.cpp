@@ -18,7 +18,10 @@ struct QuotedCase {
 TEST(ShownText, PrintableUtf8StaysAndEveryOtherByteIsEscaped) {
     const QuotedCase cases[] = {
         {"empty", "", "\"\""},
-        {"plain, with quotes and backslashes as written", "a \"b\" \\c", "\"a \"b\" \\c\""},
+        {"plain", "a b,c;#", "\"a b,c;#\""},
+        {"a quote cannot end the quotation", "a\" b", "\"a\\\" b\""},
+        {"a backslash cannot fake an escape", "\\x1B", "\"\\\\x1B\""},
+        {"a backslash before a real escape", "\\\x1B", "\"\\\\\\x1B\""},
         {"Chinese and an emoji", "功夫2 😀", "\"功夫2 😀\""},
         {"C0, tab and line ends", std::string("a\0b\tc\r\n", 7), "\"a\\x00b\\x09c\\x0D\\x0A\""},
         {"DEL", "\x7F", "\"\\x7F\""},
@@ -59,6 +62,8 @@ TEST(ShownText, LongTextIsCutAfterEightyCharacters) {
          }()},
         {"an escape counts as the four characters it shows", std::string(78, 'x') + "\x01",
          "\"" + std::string(78, 'x') + "\"…"},
+        {"a quote counts as the two characters it shows", std::string(79, 'x') + "\"",
+         "\"" + std::string(79, 'x') + "\"…"},
         {"300 KB of bad bytes", std::string(300 * 1024, '\xFF'),
          [] {
              std::string text = "\"";

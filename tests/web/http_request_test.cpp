@@ -243,12 +243,64 @@ TEST_F(HttpRequestTest, EmptySuppliedCookiesSendNoCookieLineYetMerge) {
     EXPECT_EQ(cookies, Text("fresh=1"));
 }
 
-TEST_F(HttpRequestTest, PathBytesThatWouldBreakTheRequestLineAreEscaped) {
-    static_cast<void>(fetch_text(Text(site.url("/a b\r\nX-Evil: 1\r\n/c"))));
-    const Request request = only_request();
-    EXPECT_EQ(request.target, "/a%20b%0D%0AX-Evil:%201%0D%0A/c");
-    EXPECT_EQ(request.header("X-Evil"), std::nullopt);
-    EXPECT_EQ(request.header("Referer"), site.url("/a b%0D%0AX-Evil: 1%0D%0A/c"));
+// An address with blanks or line breaks is no web address, whatever part of
+// it they stand in: nothing goes out, so nothing can break the request line.
+TEST_F(HttpRequestTest, AnAddressWithBlanksOrLineBreaksIsNotRequested) {
+    EXPECT_EQ(fetch_page(Text(site.url("/a b\r\nX-Evil: 1\r\n/c"))).outcome,
+              FetchOutcome::nothing_read);
+    EXPECT_TRUE(site.requests().empty());
+}
+
+TEST_F(HttpRequestTest, PathBytesBeyondAsciiAreEscapedInTheRequestLine) {
+    static_cast<void>(fetch_text(Text(site.url("/a\xD6\xD0%41"))));
+    EXPECT_EQ(only_request().target, "/a%d6%d0%41");
+}
+
+// A site that asks for credentials gets those of its own address, decoded as
+// curl decodes them; the Referer never carries them.
+TEST_F(HttpRequestTest, CredentialsGoToTheirSiteWhenItAsksAndNeverIntoTheReferer) {
+    TestSite guarded([](const Request& request) {
+        if (!request.header("Authorization")) {
+            Reply challenge = test_site::page("who?", 401);
+            challenge.headers = {"WWW-Authenticate: Basic realm=\"r\""};
+            return challenge;
+        }
+        return test_site::page("in");
+    });
+    guarded.start();
+    const std::string address = "http://us%40er:p%3Aw@" + guarded.authority() + "/s/x/1/";
+    const Page page = fetch_page(Text(address));
+    EXPECT_EQ(page.body, Text("in"));
+    const std::vector<Request> requests = guarded.requests();
+    ASSERT_EQ(requests.size(), 2U);
+    // "us@er:p:w" in base64.
+    EXPECT_EQ(requests[1].header("Authorization"), "Basic dXNAZXI6cDp3");
+    for (const Request& request : requests) {
+        EXPECT_EQ(request.header("Referer"), guarded.url("/s/x/1/"));
+        EXPECT_EQ(request.head.find("p%3Aw"), std::string::npos);
+    }
+}
+
+// A redirect to another host takes no credentials along, even when that
+// host asks for them.
+TEST_F(HttpRequestTest, CredentialsAreNeverSentToTheHostARedirectLeadsTo) {
+    TestSite other([](const Request&) {
+        Reply challenge = test_site::page("who?", 401);
+        challenge.headers = {"WWW-Authenticate: Basic realm=\"r\""};
+        return challenge;
+    });
+    other.start();
+    // "localhost" names the same machine by another host name.
+    const std::string elsewhere = "http://localhost:" + std::to_string(other.port()) + "/x";
+    reply.set(test_site::redirect(elsewhere));
+    const Page page = fetch_page(Text("http://user:secret@" + site.authority() + "/s/"));
+    EXPECT_EQ(page.status, 401);
+    EXPECT_EQ(page.address, Text(elsewhere));
+    for (const Request& request : other.requests()) {
+        EXPECT_EQ(request.header("Authorization"), std::nullopt);
+        EXPECT_EQ(request.head.find("secret"), std::string::npos);
+    }
+    EXPECT_FALSE(other.requests().empty());
 }
 
 }  // namespace

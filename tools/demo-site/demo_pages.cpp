@@ -74,6 +74,23 @@ std::string title_markup(std::string_view keyword, int page, int index) {
            " 第" + std::to_string(number) + "部";
 }
 
+// The detail page's href as sites write it, in turn: whole, root-relative,
+// relative to the result page ("/s/KEYWORD/PAGE/"), and protocol-relative.
+// Read against the result page, each names the same whole address.
+std::string detail_href(std::string_view site, const std::string& id, int index) {
+    const std::string path = "/d/" + id + ".html";
+    switch (index % 4) {
+        case 1:
+            return path;
+        case 2:
+            return "../../.." + path;
+        case 3:
+            return std::string(site.substr(site.find("//"))) + path;
+        default:
+            return std::string(site) + path;
+    }
+}
+
 std::string head(std::string_view title, std::string_view charset = "utf-8") {
     return "<!DOCTYPE html>\r\n<html><head><meta charset=\"" + std::string(charset) + "\"><title>" +
            html_escape(title) + "</title></head>\r\n<body>\r\n";
@@ -107,7 +124,7 @@ std::string result_page(std::string_view site, std::string_view keyword, int pag
         const std::string id = std::to_string(page) + "-" + std::to_string(index + 1);
         // A line break may stand inside an item, before its anchor.
         out += index == 10 ? "<li>\r\n" : "<li>";
-        out += "<a href=\"" + std::string(site) + "/d/" + id + ".html\">" +
+        out += "<a href=\"" + detail_href(site, id, index) + "\">" +
                title_markup(keyword, page, index) + "</a></li>";
     }
     out += "<li><a href=\"" + std::string(site) + "/d/ad.html\">广告 不是结果</a></li></ul>\r\n";

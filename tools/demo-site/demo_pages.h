@@ -27,7 +27,9 @@ inline constexpr std::string_view gbk_keyword = "少林";
 // The Content-Type value to send with the page for `target`.
 [[nodiscard]] std::string content_type_for(std::string_view target);
 
-// In UTF-8; `charset` is the one its <meta> names.
+// In UTF-8; `charset` is the one its <meta> names. Its detail hrefs are
+// written whole, root-, path- and protocol-relative in turn, as index sites
+// write them; each names `site` + "/d/ID.html".
 [[nodiscard]] std::string result_page(std::string_view site, std::string_view keyword, int page,
                                       std::string_view charset = "utf-8");
 [[nodiscard]] std::string detail_page(std::string_view id);

@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/personal_choices.h"
+
+#include <cstdio>
+
+#include "app/keyword_completer.h"
+#include "app/keyword_menu.h"
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "app/site_dialog.h"
+#include "search/settings_edit.h"
+#include "search/settings_file.h"
+#include "search/texts.h"
+
+namespace {
+
+void report(const std::string& line) {
+    if (!line.empty()) std::fputs((line + "\n").c_str(), stderr);
+}
+
+QStringList listed(const keyword_history::Keywords& keywords) {
+    QStringList list;
+    for (const std::string& keyword : keywords) list.append(QString::fromStdString(keyword));
+    return list;
+}
+
+std::string joined(const std::vector<Text>& roots) {
+    std::vector<std::string> written;
+    for (const Text& root : roots) written.push_back(root.str());
+    return addresses::joined_roots(written);
+}
+
+// The dialog shows one address a line.
+QString one_a_line(const std::string& roots) {
+    return QString::fromStdString(roots)
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts)
+        .join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+PersonalChoices::PersonalChoices(MainWindow& window, const SettingsInForce& settings,
+                                 std::function<void(std::vector<Text> roots)> set_roots)
+    : QObject(&window),
+      window_(window),
+      set_roots_(std::move(set_roots)),
+      root_source_(settings.root_source),
+      root_in_force_(joined(settings.addresses.search_roots)),
+      user_file_(settings.user_file),
+      memory_(settings.history) {
+    if (!settings.history_folder.empty()) store_.emplace(settings.history_folder);
+    KeywordMenu& menu = window.keyword_menu();
+    connect(&menu, &KeywordMenu::set_site_chosen, this,
+            [this] { open_site_dialog(root_in_force_note(), {}); });
+    connect(&menu, &KeywordMenu::remember_switched, this, &PersonalChoices::switch_memory);
+    connect(&menu, &KeywordMenu::forget_chosen, this, &PersonalChoices::forget);
+    // With the memory off nothing is read, and nothing made, under the
+    // state folder.
+    if (memory_.on && store_) {
+        offer(store_->load());
+    } else {
+        offer({});
+    }
+}
+
+void PersonalChoices::ask_for_site(std::function<void()> then) {
+    open_site_dialog(to_qstring(choice_texts().site_needed), std::move(then));
+}
+
+QString PersonalChoices::root_in_force_note() const {
+    const ChoiceTexts& texts = choice_texts();
+    const QString root = QString::fromStdString(root_in_force_);
+    switch (root_source_) {
+        case RootSource::command_line:
+            return to_qstring(texts.site_from_command_line) + QLatin1Char('\n') + root;
+        case RootSource::environment:
+            return to_qstring(texts.site_from_environment) + QLatin1Char('\n') + root;
+        case RootSource::placeholder:
+        case RootSource::settings_file:
+            break;
+    }
+    return {};
+}
+
+void PersonalChoices::open_site_dialog(const QString& why, std::function<void()> then) {
+    const QString shown =
+        root_source_ == RootSource::placeholder ? QString() : one_a_line(root_in_force_);
+    auto* dialog = new SiteDialog(&window_, why, shown,
+                                  [this](const std::string& roots) { return save_site(roots); });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (then) connect(dialog, &QDialog::accepted, this, std::move(then));
+    // Modal to the window, without a loop of its own: the window's thread
+    // goes on handling events, and `then` follows the OK.
+    dialog->open();
+}
+
+std::string PersonalChoices::save_site(const std::string& roots) {
+    if (user_file_.empty()) return "chenglan: there is no settings folder to write to";
+    const std::string problem =
+        settings_file::set_in_file(user_file_, addresses::search_root_key, roots);
+    report(problem);
+    if (!problem.empty()) return problem;
+    // A root from the command line or the environment still wins.
+    if (root_source_ == RootSource::placeholder || root_source_ == RootSource::settings_file) {
+        const addresses::AddressesInUse in_use =
+            addresses::choose_addresses({{.origin = addresses::Origin::settings_file,
+                                          .file = user_file_,
+                                          .search_roots = addresses::split_roots(roots),
+                                          .notice_page = {}}});
+        root_source_ = RootSource::settings_file;
+        root_in_force_ = joined(in_use.search_roots);
+        if (set_roots_) set_roots_(in_use.search_roots);
+    }
+    return {};
+}
+
+void PersonalChoices::switch_memory(bool on) {
+    if (memory_.kept_off) on = false;
+    memory_.on = on;
+    // The choice lasts: it is the user's history line. Should it not be
+    // written, it holds for this run all the same.
+    if (!user_file_.empty()) {
+        report(
+            settings_file::set_in_file(user_file_, settings_file::history_key, on ? "on" : "off"));
+    }
+    if (!on) {
+        forget();
+    } else if (store_) {
+        offer(store_->load());
+    }
+}
+
+void PersonalChoices::forget() {
+    if (store_) {
+        offer(store_->forget());
+    } else {
+        offer({});
+    }
+}
+
+void PersonalChoices::searched(const QString& keyword) {
+    if (!memory_.on || !store_) return;
+    offer(store_->remember(keyword.toStdString()));
+}
+
+void PersonalChoices::offer(const HistoryStore::Outcome& outcome) {
+    report(outcome.problem);
+    window_.keyword_menu().show_memory(memory_.on, !memory_.kept_off);
+    window_.keyword_completer().offer(listed(outcome.keywords), memory_.on);
+}

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/settings_files.h"
+#include "search/history_store.h"
+#include "text/text.h"
+
+class MainWindow;
+
+// What the person sets from the keyword box's menu, all on the window's
+// thread: the search site (written to the user's settings file, in force at
+// once unless the command line or the environment gives one) and the memory
+// of searched keywords (its choice written there too, the keywords kept by a
+// HistoryStore and offered by the box). A problem with a file is named on
+// standard error in one line; the window goes on.
+class PersonalChoices final : public QObject {
+  public:
+    // `set_roots` puts new search roots in force.
+    PersonalChoices(MainWindow& window, const SettingsInForce& settings,
+                    std::function<void(std::vector<Text> roots)> set_roots);
+    PersonalChoices(const PersonalChoices&) = delete;
+    PersonalChoices& operator=(const PersonalChoices&) = delete;
+
+    // Whether the search root is still the placeholder, which reaches no site.
+    [[nodiscard]] bool site_needed() const { return root_source_ == RootSource::placeholder; }
+    // Opens the site dialog saying that a site is needed first; `then` runs
+    // once one is set.
+    void ask_for_site(std::function<void()> then);
+    // A search is made with `keyword`: kept while the memory is on.
+    void searched(const QString& keyword);
+
+  private:
+    void open_site_dialog(const QString& why, std::function<void()> then);
+    [[nodiscard]] std::string save_site(const std::string& roots);
+    [[nodiscard]] QString root_in_force_note() const;
+    void switch_memory(bool on);
+    void forget();
+    void offer(const HistoryStore::Outcome& outcome);
+
+    MainWindow& window_;
+    std::function<void(std::vector<Text>)> set_roots_;
+    RootSource root_source_;
+    // The roots in force, blank-separated.
+    std::string root_in_force_;
+    std::string user_file_;
+    HistorySetting memory_;
+    // None without a home to keep it in.
+    std::optional<HistoryStore> store_;
+};

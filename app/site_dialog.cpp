@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/site_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/qt_text.h"
+#include "search/addresses.h"
+#include "search/texts.h"
+
+namespace {
+
+QLabel* wrapping_label(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+SiteDialog::SiteDialog(QWidget* parent, const QString& why, const QString& roots, Save save)
+    : QDialog(parent), save_(std::move(save)) {
+    const ChoiceTexts& texts = choice_texts();
+    setObjectName(QStringLiteral("site_dialog"));
+    setWindowTitle(to_qstring(texts.site_dialog_title));
+    auto* layout = new QVBoxLayout(this);
+    if (!why.isEmpty()) {
+        QLabel* said = wrapping_label(why, this);
+        said->setObjectName(QStringLiteral("site_why"));
+        layout->addWidget(said);
+    }
+    QLabel* prompt = wrapping_label(to_qstring(texts.site_prompt), this);
+    layout->addWidget(prompt);
+    addresses_ = new QPlainTextEdit(roots, this);
+    addresses_->setObjectName(QStringLiteral("site_addresses"));
+    addresses_->setAccessibleName(to_qstring(texts.site_dialog_title));
+    addresses_->setTabChangesFocus(true);
+    addresses_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    prompt->setBuddy(addresses_);
+    // Room for three addresses without a scroll bar.
+    addresses_->setFixedHeight(addresses_->fontMetrics().lineSpacing() * 4 +
+                               2 * addresses_->frameWidth());
+    layout->addWidget(addresses_);
+    refusal_ = wrapping_label({}, this);
+    refusal_->setObjectName(QStringLiteral("site_refusal"));
+    QPalette red = refusal_->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    refusal_->setPalette(red);
+    layout->addWidget(refusal_);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons_);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &SiteDialog::save);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(addresses_, &QPlainTextEdit::textChanged, this, &SiteDialog::check);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    check();
+}
+
+std::string SiteDialog::roots() const {
+    std::vector<std::string> roots;
+    for (const QString& line : addresses_->toPlainText().split(QLatin1Char('\n'))) {
+        const QString address = line.trimmed();
+        if (!address.isEmpty()) roots.push_back(address.toStdString());
+    }
+    return addresses::joined_roots(roots);
+}
+
+void SiteDialog::check() {
+    QString refused;
+    bool any = false;
+    for (const QString& line : addresses_->toPlainText().split(QLatin1Char('\n'))) {
+        const std::string address = line.trimmed().toStdString();
+        if (address.empty()) continue;
+        any = true;
+        if (!addresses::is_web_address(address)) {
+            refused = to_qstring(choice_texts().site_refused) +
+                      QString::fromStdString(addresses::not_an_address(address));
+            break;
+        }
+    }
+    refusal_->setText(refused);
+    refusal_->setVisible(!refused.isEmpty());
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(any && refused.isEmpty());
+}
+
+void SiteDialog::save() {
+    const std::string problem = save_ ? save_(roots()) : std::string();
+    if (problem.empty()) {
+        accept();
+        return;
+    }
+    refusal_->setText(to_qstring(choice_texts().site_not_saved) + QString::fromStdString(problem));
+    refusal_->setVisible(true);
+}

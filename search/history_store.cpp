@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "search/history_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "search/whole_file.h"
+
+namespace {
+
+constexpr mode_t private_folder = 0700;
+constexpr mode_t private_file = 0600;
+constexpr int most_set_aside = 1000;
+
+// Holds the history's lock from construction to destruction; `error` is set
+// when it could not be had.
+class HistoryLock {
+  public:
+    explicit HistoryLock(const std::string& folder) {
+        error = whole_file::make_folders(folder, private_folder);
+        if (error != 0) return;
+        const std::string name = folder + "/history.lock";
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, private_file);
+        if (fd_ < 0) {
+            error = errno;
+            return;
+        }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                error = errno;
+                return;
+            }
+        }
+    }
+    ~HistoryLock() {
+        // Closing lets the lock go.
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HistoryLock(const HistoryLock&) = delete;
+    HistoryLock& operator=(const HistoryLock&) = delete;
+
+    int error = 0;
+
+  private:
+    int fd_ = -1;
+};
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// New files that a writer killed before its rename left behind. Under the
+// lock no writer is under way, so none of them is anyone's any more.
+void remove_left_behind(const std::string& folder) {
+    struct Closing {
+        void operator()(DIR* listing) const { ::closedir(listing); }
+    };
+    const std::unique_ptr<DIR, Closing> listing(::opendir(folder.c_str()));
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with("history.new-")) ::unlink((folder + "/" + std::string(name)).c_str());
+    }
+}
+
+}  // namespace
+
+HistoryStore::HistoryStore(std::string folder)
+    : folder_(std::move(folder)), file_(folder_ + "/history") {}
+
+void HistoryStore::name_write_failure(Outcome& outcome, int error) {
+    if (write_failure_named_) return;
+    write_failure_named_ = true;
+    outcome.problem =
+        "chenglan: the search history cannot be kept in " + folder_ + ": " + std::strerror(error);
+}
+
+std::string HistoryStore::set_aside(const std::string& why) {
+    const std::string named = "chenglan: " + file_ + " cannot be read (" + why + ")";
+    for (int n = 0; n < most_set_aside; ++n) {
+        const std::string aside = file_ + ".unreadable" + (n == 0 ? "" : "-" + std::to_string(n));
+        if (exists(aside)) continue;
+        if (::rename(file_.c_str(), aside.c_str()) != 0) {
+            return named + "; it could not be set aside: " + std::strerror(errno);
+        }
+        return named + "; set aside as " + aside;
+    }
+    return named + "; it could not be set aside: too many set aside already";
+}
+
+bool HistoryStore::read_locked(Outcome& outcome) {
+    const whole_file::Contents contents = whole_file::read(file_, keyword_history::largest_file);
+    if (contents.error == ENOENT) {
+        outcome.keywords.clear();
+        return true;
+    }
+    std::string why;
+    if (contents.not_a_file) {
+        why = "it is not a file";
+    } else if (contents.too_large) {
+        why = "it is larger than the history can be";
+    } else if (contents.error != 0) {
+        // Neither read nor set aside: writing over it would lose it.
+        name_write_failure(outcome, contents.error);
+        return false;
+    } else {
+        keyword_history::Reading reading = keyword_history::read(contents.bytes);
+        if (reading.problem.empty()) {
+            outcome.keywords = std::move(reading.keywords);
+            return true;
+        }
+        why = reading.problem;
+    }
+    outcome.problem = set_aside(why);
+    outcome.keywords.clear();
+    return !exists(file_);
+}
+
+HistoryStore::Outcome HistoryStore::load() {
+    Outcome outcome;
+    const HistoryLock lock(folder_);
+    if (lock.error != 0) {
+        name_write_failure(outcome, lock.error);
+    } else {
+        remove_left_behind(folder_);
+        if (read_locked(outcome)) kept_ = outcome.keywords;
+    }
+    outcome.keywords = kept_;
+    return outcome;
+}
+
+HistoryStore::Outcome HistoryStore::remember(std::string_view keyword) {
+    Outcome outcome;
+    bool written = false;
+    const HistoryLock lock(folder_);
+    if (lock.error != 0) {
+        name_write_failure(outcome, lock.error);
+    } else if (read_locked(outcome)) {
+        keyword_history::Keywords keywords =
+            keyword_history::with_searched(std::move(outcome.keywords), keyword);
+        const int error =
+            whole_file::replace(file_, keyword_history::file_text(keywords), private_file);
+        if (error == 0) {
+            kept_ = std::move(keywords);
+            written = true;
+        } else {
+            name_write_failure(outcome, error);
+        }
+    }
+    // What could not be written is kept for this run all the same.
+    if (!written) kept_ = keyword_history::with_searched(std::move(kept_), keyword);
+    outcome.keywords = kept_;
+    return outcome;
+}
+
+HistoryStore::Outcome HistoryStore::forget() {
+    Outcome outcome;
+    kept_.clear();
+    // With no folder there is nothing to forget, and none is made for it.
+    if (!exists(folder_)) return outcome;
+    const HistoryLock lock(folder_);
+    int error = lock.error;
+    if (error == 0 && ::unlink(file_.c_str()) != 0 && errno != ENOENT) error = errno;
+    if (error != 0) {
+        outcome.problem = "chenglan: the search history in " + file_ +
+                          " cannot be removed: " + std::strerror(error);
+    }
+    return outcome;
+}

@@ -1,0 +1,136 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "search/settings_edit.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "search/settings_file.h"
+#include "search/whole_file.h"
+
+namespace settings_file {
+
+namespace {
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+// Far more than any settings file holds.
+constexpr std::size_t largest_settings_file = 64 * 1024;
+
+// One line of the file as it stands: its text and its line end ("\n",
+// "\r\n", or nothing for a last line without one).
+struct Line {
+    std::string_view text;
+    std::string_view end;
+};
+
+std::vector<Line> lines_of(std::string_view contents) {
+    std::vector<Line> lines;
+    while (!contents.empty()) {
+        const std::size_t feed = contents.find('\n');
+        if (feed == std::string_view::npos) {
+            lines.push_back({contents, {}});
+            break;
+        }
+        const bool crlf = feed > 0 && contents[feed - 1] == '\r';
+        const std::size_t text_end = crlf ? feed - 1 : feed;
+        lines.push_back(
+            {contents.substr(0, text_end), contents.substr(text_end, feed + 1 - text_end)});
+        contents.remove_prefix(feed + 1);
+    }
+    return lines;
+}
+
+// Where the key stands in the lines, and where a new line of it would go.
+struct Places {
+    std::optional<std::size_t> key_line;
+    // The index the new line takes.
+    std::size_t insert_at = 0;
+};
+
+Places places_of(const std::vector<Line>& lines, std::string_view key) {
+    Places places;
+    std::optional<std::size_t> last_counting;
+    std::optional<std::size_t> first_section;
+    bool counts = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = without_blanks(lines[i].text);
+        if (line.empty() || line.starts_with('#') || line.starts_with(';')) continue;
+        if (is_section_header(line)) {
+            if (!first_section) first_section = i;
+            counts = line == general_section;
+            if (counts) last_counting = i;
+            continue;
+        }
+        if (!counts) continue;
+        last_counting = i;
+        const std::size_t equals = line.find('=');
+        if (equals != std::string_view::npos && without_blanks(line.substr(0, equals)) == key) {
+            places.key_line = i;
+        }
+    }
+    if (last_counting) {
+        places.insert_at = *last_counting + 1;
+    } else {
+        places.insert_at = first_section.value_or(lines.size());
+    }
+    return places;
+}
+
+// The line end the file uses: that of its first line that has one.
+std::string_view usual_end(const std::vector<Line>& lines) {
+    for (const Line& line : lines) {
+        if (!line.end.empty()) return line.end;
+    }
+    return "\n";
+}
+
+}  // namespace
+
+std::string with_value(std::string_view contents, std::string_view key, std::string_view value) {
+    std::string out;
+    if (contents.starts_with(byte_order_mark)) {
+        out = byte_order_mark;
+        contents.remove_prefix(byte_order_mark.size());
+    }
+    const std::vector<Line> lines = lines_of(contents);
+    const Places places = places_of(lines, key);
+    const std::string setting = std::string(key) + "=" + std::string(value);
+    const std::string_view end = usual_end(lines);
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+        if (!places.key_line && i == places.insert_at) out += setting + std::string(end);
+        if (i == lines.size()) break;
+        const Line& line = lines[i];
+        if (places.key_line == i) {
+            out += setting;
+        } else {
+            out += line.text;
+        }
+        // A last line without an end gets one when a line follows it.
+        const bool followed = !places.key_line && places.insert_at == i + 1;
+        out += line.end.empty() && followed ? end : line.end;
+    }
+    return out;
+}
+
+std::string set_in_file(const std::string& path, std::string_view key, std::string_view value) {
+    const auto not_written = [&](const std::string& why) {
+        return "chenglan: " + path + " cannot be written: " + why;
+    };
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        if (const int error = whole_file::make_folders(path.substr(0, slash), 0700); error != 0) {
+            return not_written(std::strerror(error));
+        }
+    }
+    const whole_file::Contents old = whole_file::read(path, largest_settings_file);
+    if (old.not_a_file) return not_written("it is not a file");
+    if (old.too_large) return not_written("it is larger than a settings file can be");
+    if (old.error != 0 && old.error != ENOENT) return not_written(std::strerror(old.error));
+    const int error = whole_file::replace(path, with_value(old.bytes, key, value), 0644);
+    return error == 0 ? std::string() : not_written(std::strerror(error));
+}
+
+}  // namespace settings_file

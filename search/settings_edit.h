@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Changing one setting in a settings file that a person may have written by
+// hand (search/settings_file.h gives its format).
+namespace settings_file {
+
+// `contents` with `key` set to `value`: the line that gives the key now (the
+// last one outside any section or under [General], as that one counts) reads
+// "key=value", with its own line end. Without such a line, one is added after
+// the last line that counts, or before the first section when none does,
+// ending as the lines around it end. Every other byte stays as it was:
+// comments, blank lines, sections, line ends, a byte-order mark, and lines of
+// the same key that do not count. `value` holds no line end.
+[[nodiscard]] std::string with_value(std::string_view contents, std::string_view key,
+                                     std::string_view value);
+
+// Sets `key` to `value` in the settings file at `path` as with_value does,
+// making its folder when missing and writing the file whole or not at all
+// (search/whole_file.h). Gives a line (no line end) naming what kept it
+// from being written, empty when it was written. A file too large for a
+// settings file, or something else in its place, is left as it is.
+[[nodiscard]] std::string set_in_file(const std::string& path, std::string_view key,
+                                      std::string_view value);
+
+}  // namespace settings_file

@@ -1,0 +1,359 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The keyword box's menu, the site dialog and the kept keywords, in the real
+// window over files in a folder of the test's own.
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/event_handlers.h"
+#include "app/qt_text.h"
+#include "app/settings_files.h"
+#include "app/site_dialog.h"
+#include "search/entry_points.h"
+#include "search/settings_file.h"
+#include "test_site.h"
+#include "window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents_of(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+class KeywordBoxTest : public WindowFixture {
+  protected:
+    KeywordBoxTest() {
+        std::string name = (fs::temp_directory_path() / "chenglan-box-XXXXXX").string();
+        if (::mkdtemp(name.data()) != nullptr) folder = name;
+        settings.user_file = folder + "/config/chenglan/chenglan.conf";
+        settings.history_folder = folder + "/state/chenglan";
+        settings.addresses.search_roots = {Text(addresses::search_root)};
+    }
+    ~KeywordBoxTest() override { fs::remove_all(folder); }
+
+    // The window with handlers whose search is recorded, as a restart makes it.
+    void start(Workflows workflows = {}) {
+        if (!workflows.search) {
+            workflows.search = [this](const Text& keyword) { searched.push_back(keyword); };
+        }
+        workflows.set_search_roots = [this,
+                                      set = workflows.set_search_roots](std::vector<Text> roots) {
+            roots_set.push_back(roots);
+            if (set) set(roots);
+        };
+        handlers.reset();
+        handlers = std::make_unique<EventHandlers>(window, operations.parts(), state,
+                                                   std::move(workflows));
+        handlers->use_choices(settings);
+        QTest::qWait(0);
+        if (!window.isVisible()) {
+            window.show_centred();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+    }
+
+    QLineEdit& box() const { return *find<QLineEdit>(u"编辑框1"); }
+
+    // Opens the box's menu: by a right-click without `key`; for the Menu key
+    // the window system sends the box a context menu request from the
+    // keyboard; other keys go through the window system's way in.
+    QMenu* open_menu(Qt::Key key = Qt::Key_unknown, Qt::KeyboardModifiers modifiers = {}) {
+        box().setFocus();
+        if (key == Qt::Key_unknown || key == Qt::Key_Menu) {
+            const QPoint centre = box().rect().center();
+            QContextMenuEvent request(
+                key == Qt::Key_Menu ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                centre, box().mapToGlobal(centre));
+            QApplication::sendEvent(&box(), &request);
+        } else {
+            QTest::keyClick(window.windowHandle(), key, modifiers);
+        }
+        QTest::qWait(0);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+
+    void choose(const char* item) {
+        QMenu* menu = open_menu();
+        ASSERT_NE(menu, nullptr);
+        auto* action = menu->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+        menu->close();
+        QTest::qWait(0);
+    }
+
+    void search_for(const QString& keyword) {
+        box().setText(keyword);
+        QTest::mouseClick(find<QPushButton>(u"按钮1"), Qt::LeftButton);
+        // The drop-down takes the kept keywords from the event loop.
+        QTest::qWait(0);
+    }
+
+    SiteDialog* dialog() const {
+        return window.findChild<SiteDialog*>(QStringLiteral("site_dialog"));
+    }
+
+    // The keywords the drop-down shows after Alt+Down, top first.
+    QStringList offered() {
+        box().setFocus();
+        QTest::keyClick(&box(), Qt::Key_Down, Qt::AltModifier);
+        QStringList shown;
+        QCompleter* completer = box().completer();
+        if (completer == nullptr || !completer->popup()->isVisible()) return shown;
+        const QAbstractItemModel* model = completer->completionModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            shown.append(model->index(row, 0).data().toString());
+        }
+        completer->popup()->hide();
+        return shown;
+    }
+
+    std::string folder;
+    SettingsInForce settings;
+    std::vector<Text> searched;
+    std::vector<std::vector<Text>> roots_set;
+    std::unique_ptr<EventHandlers> handlers;
+};
+
+TEST_F(KeywordBoxTest, TheMenuOpensByMouseMenuKeyAndShiftF10WithTheBoxsOwnItems) {
+    start();
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_unknown, Qt::KeyboardModifiers{}},
+          std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
+          std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+        QMenu* menu = open_menu(key, modifiers);
+        ASSERT_NE(menu, nullptr) << key;
+        QStringList items;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) items.append(action->text());
+        }
+        EXPECT_GE(items.size(), 6) << "the box's own editing items go first";
+        EXPECT_EQ(items.mid(items.size() - 3),
+                  (QStringList{ui_text("设置搜索网站…"), ui_text("记住搜索记录"),
+                               ui_text("清除搜索记录")}));
+        auto* remember = menu->findChild<QAction*>(QStringLiteral("remember"));
+        EXPECT_TRUE(remember->isCheckable());
+        EXPECT_FALSE(remember->isChecked()) << "off until chosen";
+        EXPECT_TRUE(remember->isEnabled());
+        menu->close();
+    }
+}
+
+TEST_F(KeywordBoxTest, ASystemsHistoryOffShowsTheItemCannotBeTurnedOn) {
+    settings.history = {.on = false, .kept_off = true};
+    start();
+    QMenu* menu = open_menu();
+    ASSERT_NE(menu, nullptr);
+    auto* remember = menu->findChild<QAction*>(QStringLiteral("remember"));
+    EXPECT_FALSE(remember->isEnabled());
+    EXPECT_FALSE(remember->isChecked());
+    EXPECT_TRUE(remember->text().startsWith(ui_text("记住搜索记录")))
+        << remember->text().toStdString();
+    EXPECT_NE(remember->text(), ui_text("记住搜索记录")) << "says why";
+    menu->close();
+    search_for(ui_text("功夫"));
+    EXPECT_FALSE(fs::exists(settings.history_folder));
+}
+
+// The placeholder reaches no site: the first search asks for one, and the
+// site set serves that search and is written into the hand-written file,
+// changing no other byte.
+TEST_F(KeywordBoxTest, AFirstSearchWithThePlaceholderAsksForASiteThatThenServesIt) {
+    test_site::TestSite site(
+        [](const test_site::Request&) { return test_site::page("<ul></ul>"); });
+    site.start();
+    const std::string hand_written =
+        "# mine\r\n\r\n[General]\r\nsearch-root=http://search.chenglan.example\r\n"
+        "update-check=off\r\n[Other]\r\nkey=1\r\n";
+    fs::create_directories(fs::path(settings.user_file).parent_path());
+    std::ofstream(settings.user_file, std::ios::binary) << hand_written;
+    Workflows real = make_workflows(
+        operations.parts(), state,
+        {.search_roots = {Text(addresses::search_root)}, .notice_page = Text(site.url("/notice"))});
+    Workflows workflows{.check_update = {},
+                        .search = real.search,
+                        .page = {},
+                        .resolve_magnet = {},
+                        .set_search_roots = real.set_search_roots};
+    workflows.close = real.close;
+    start(workflows);
+
+    search_for(ui_text("功夫"));
+    SiteDialog* asked = dialog();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(asked->isVisible());
+    EXPECT_EQ(asked->findChild<QLabel*>(QStringLiteral("site_why"))->text(),
+              ui_text("还没有设置搜索网站，请先设置，搜索随后开始。"));
+    auto* addresses = asked->findChild<QPlainTextEdit*>(QStringLiteral("site_addresses"));
+    auto* refusal = asked->findChild<QLabel*>(QStringLiteral("site_refusal"));
+    QPushButton* ok = asked->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(ok->isEnabled()) << "nothing typed yet";
+    addresses->setFocus();
+    QTest::keyClicks(addresses, "ftp://x");
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_TRUE(refusal->text().contains(QStringLiteral("is not an http or https address")))
+        << refusal->text().toStdString();
+    addresses->clear();
+    QTest::keyClicks(addresses, QString::fromStdString(site.url("")));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(refusal->isVisible());
+    EXPECT_TRUE(site.requests().empty()) << "no search before the OK";
+    QTest::mouseClick(ok, Qt::LeftButton);
+
+    ASSERT_TRUE(process_events_until([&] { return !site.requests().empty(); }));
+    EXPECT_EQ(site.requests().front().target, "/s/%E5%8A%9F%E5%A4%AB/1/");
+    EXPECT_EQ(contents_of(settings.user_file),
+              "# mine\r\n\r\n[General]\r\nsearch-root=" + site.url("") +
+                  "\r\nupdate-check=off\r\n[Other]\r\nkey=1\r\n");
+    // The next start reads it back.
+    EXPECT_EQ(
+        settings_file::read(settings.user_file, contents_of(settings.user_file)).given.search_roots,
+        std::vector<std::string>{site.url("")});
+    // The next search goes there without asking.
+    site.clear_requests();
+    search_for(QStringLiteral("next"));
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_TRUE(process_events_until([&] { return !site.requests().empty(); }));
+    EXPECT_EQ(site.requests().front().target, "/s/%6E%65%78%74/1/");
+    real.close();
+}
+
+TEST_F(KeywordBoxTest, ARootFromTheCommandLineStillWinsAndTheDialogSaysSo) {
+    settings.root_source = RootSource::command_line;
+    settings.addresses.search_roots = {Text("http://given.example")};
+    start();
+    choose("set_site");
+    SiteDialog* shown = dialog();
+    ASSERT_NE(shown, nullptr);
+    const QString why = shown->findChild<QLabel*>(QStringLiteral("site_why"))->text();
+    EXPECT_TRUE(why.contains(QStringLiteral("--search-root"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("http://given.example"))) << why.toStdString();
+    auto* addresses = shown->findChild<QPlainTextEdit*>(QStringLiteral("site_addresses"));
+    addresses->setPlainText(QStringLiteral("http://a.example\n\nhttp://b.example:8080"));
+    QPushButton* ok = shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(contents_of(settings.user_file),
+              "search-root=http://a.example http://b.example:8080\n");
+    EXPECT_TRUE(roots_set.empty()) << "the command line's root stays in force";
+    search_for(QStringLiteral("k"));
+    EXPECT_EQ(searched.size(), 1U);
+}
+
+TEST_F(KeywordBoxTest, AFileThatCannotBeWrittenIsNamedInTheDialogWhichStaysOpen) {
+    fs::create_directories(settings.user_file);  // a folder where the file goes
+    start();
+    choose("set_site");
+    SiteDialog* shown = dialog();
+    ASSERT_NE(shown, nullptr);
+    shown->findChild<QPlainTextEdit*>(QStringLiteral("site_addresses"))
+        ->setPlainText(QStringLiteral("http://a.example"));
+    QTest::mouseClick(shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->findChild<QLabel*>(QStringLiteral("site_refusal"))
+                    ->text()
+                    .contains(QStringLiteral("it is not a file")));
+    EXPECT_TRUE(roots_set.empty());
+    shown->reject();
+}
+
+// Three searches with the memory on come back after a restart, newest
+// first; clearing and turning it off forget them on disk too.
+TEST_F(KeywordBoxTest, KeywordsKeptWhileOnComeBackAfterARestartAndAreForgotten) {
+    settings.root_source = RootSource::settings_file;
+    start();
+    search_for(QStringLiteral("before"));
+    EXPECT_FALSE(fs::exists(settings.history_folder)) << "written while off";
+    EXPECT_TRUE(offered().isEmpty());
+
+    choose("remember");
+    EXPECT_EQ(settings_file::read("f", contents_of(settings.user_file)).history, true);
+    for (const QString& keyword :
+         {ui_text("功夫2"), QStringLiteral("Ubuntu 24.04"), ui_text("功夫3")}) {
+        search_for(keyword);
+    }
+    search_for(ui_text("功夫2"));
+    const QStringList kept = {ui_text("功夫2"), ui_text("功夫3"), QStringLiteral("Ubuntu 24.04")};
+    EXPECT_EQ(offered(), kept);
+
+    // A restart reads the choice from the user's file and the keywords from disk.
+    settings.history.on =
+        settings_file::read("f", contents_of(settings.user_file)).history.value_or(false);
+    start();
+    EXPECT_EQ(offered(), kept);
+    QMenu* menu = open_menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("remember"))->isChecked());
+    menu->close();
+
+    choose("forget");
+    EXPECT_FALSE(fs::exists(settings.history_folder + "/history"));
+    EXPECT_TRUE(offered().isEmpty());
+    search_for(QStringLiteral("again"));
+    EXPECT_TRUE(fs::exists(settings.history_folder + "/history"));
+    choose("remember");  // off
+    EXPECT_FALSE(fs::exists(settings.history_folder + "/history"));
+    EXPECT_EQ(settings_file::read("f", contents_of(settings.user_file)).history, false);
+    EXPECT_EQ(box().completer(), nullptr) << "the box is as it was";
+}
+
+// Typing offers what contains it; Enter on an offered keyword searches it,
+// once; the list is in the box's font and a list to a screen reader.
+TEST_F(KeywordBoxTest, TheDropDownOffersMatchesAndEnterOnOneSearchesIt) {
+    settings.root_source = RootSource::settings_file;
+    settings.history.on = true;
+    start();
+    for (const QString& keyword :
+         {ui_text("功夫熊猫"), QStringLiteral("debian"), ui_text("大功夫")}) {
+        search_for(keyword);
+    }
+    searched.clear();
+    box().clear();
+    box().setFocus();
+    // Typed as an input method gives it, one character at a time.
+    for (const QChar character : ui_text("功夫")) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(&box(), &typed);
+    }
+    QCompleter* completer = box().completer();
+    ASSERT_NE(completer, nullptr);
+    QAbstractItemView* list = completer->popup();
+    ASSERT_TRUE(process_events_until([&] { return list->isVisible(); }));
+    EXPECT_EQ(completer->completionCount(), 2);
+    EXPECT_EQ(list->font(), box().font());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::List);
+    EXPECT_EQ(spoken->text(QAccessible::Name), ui_text("搜索记录"));
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::qWait(0);
+    ASSERT_EQ(searched.size(), 1U);
+    EXPECT_EQ(to_qstring(searched[0]), ui_text("功夫熊猫"));
+    EXPECT_EQ(box().text(), ui_text("功夫熊猫"));
+}
+
+}  // namespace
