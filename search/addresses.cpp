@@ -72,7 +72,12 @@ std::string in_ascii(const std::string& address) {
         address.size() - without_user_info(Text(address), AddressCode::utf8).size();
     ascii += address.substr(ascii.size(), user_info_length);
     ascii += parts.host.str();
-    if (parts.port_written) ascii += ":" + std::to_string(parts.port);
+    if (parts.port_written) {
+        // Appended in two steps: GCC 12 at -O3 takes `":" + std::string`
+        // for an overlapping copy.
+        ascii += ':';
+        ascii += std::to_string(parts.port);
+    }
     ascii += parts.path.str();
     return percent_escaped(ascii, beyond_ascii);
 }

@@ -88,7 +88,13 @@ void HistoryStore::name_write_failure(Outcome& outcome, int error) {
 std::string HistoryStore::set_aside(const std::string& why) {
     const std::string named = "chenglan: " + file_ + " cannot be read (" + why + ")";
     for (int n = 0; n < most_set_aside; ++n) {
-        const std::string aside = file_ + ".unreadable" + (n == 0 ? "" : "-" + std::to_string(n));
+        std::string aside = file_ + ".unreadable";
+        if (n > 0) {
+            // Appended in two steps: GCC 12 at -O3 takes `"-" + std::string`
+            // for an overlapping copy.
+            aside += '-';
+            aside += std::to_string(n);
+        }
         if (exists(aside)) continue;
         if (::rename(file_.c_str(), aside.c_str()) != 0) {
             return named + "; it could not be set aside: " + std::strerror(errno);

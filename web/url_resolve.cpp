@@ -98,10 +98,16 @@ std::string remove_dot_segments(std::string_view input) {
 
 // RFC 3986 section 5.2.3.
 std::string merge(const Components& base, std::string_view reference_path) {
-    if (base.has_authority && base.path.empty()) return "/" + std::string(reference_path);
-    const std::size_t last = base.path.rfind('/');
-    if (last == npos) return std::string(reference_path);
-    return std::string(base.path.substr(0, last + 1)) + std::string(reference_path);
+    // Built by appending: GCC 12 at -O3 takes `"/" + std::string` for an
+    // overlapping copy.
+    std::string merged;
+    if (base.has_authority && base.path.empty()) {
+        merged = "/";
+    } else if (const std::size_t last = base.path.rfind('/'); last != npos) {
+        merged = base.path.substr(0, last + 1);
+    }
+    merged.append(reference_path);
+    return merged;
 }
 
 // The target's components for a reference without a scheme: RFC 3986
