@@ -108,10 +108,10 @@ TEST_F(ResultSearchTest, ListsOnlyAnchorsFollowedByTheNextItemInPageOrder) {
 
     const Text site(site_->url(""));
     EXPECT_EQ(view_.rows(), (std::vector<Row>{{gbk("一号"), site + "/d/1"},
-                                                {"second", site + gbk("/d/中")},
-                                                {"third", site + "/d/3"}}));
+                                              {"second", site + gbk("/d/中")},
+                                              {"third", site + "/d/3"}}));
     EXPECT_EQ(view_.statuses(), (std::vector<Text>{"old", gbk("正在搜索……"), gbk("获取完毕"),
-                                                     gbk("双击表项 立即解析磁力链接")}));
+                                                   gbk("双击表项 立即解析磁力链接")}));
     EXPECT_EQ(state_.current_page, 1);
     EXPECT_EQ(view_.events(), (std::vector<std::string>{"busy", "idle"}));
 }
@@ -135,14 +135,13 @@ TEST_F(ResultSearchTest, HrefsAreWholeAddressesReadAgainstThePageAfterRedirects)
     search_box();
 
     const std::string site = site_->url("");
-    EXPECT_EQ(view_.rows(),
-              (std::vector<Row>{{"root", Text(site + "/d/1.html")},
-                                {"path", Text(site + "/moved/s/%6B/d/2.html")},
-                                {"here", Text(site + "/moved/s/%6B/1/d/3.html?x=1")},
-                                {"proto", Text(other_site + "/d/4")},
-                                {"whole", "http://Whole.Example/a/../b"},
-                                {"m", "magnet:?xt=urn:btih:AB"},
-                                {"ftp", "ftp://files.example/x"}}));
+    EXPECT_EQ(view_.rows(), (std::vector<Row>{{"root", Text(site + "/d/1.html")},
+                                              {"path", Text(site + "/moved/s/%6B/d/2.html")},
+                                              {"here", Text(site + "/moved/s/%6B/1/d/3.html?x=1")},
+                                              {"proto", Text(other_site + "/d/4")},
+                                              {"whole", "http://Whole.Example/a/../b"},
+                                              {"m", "magnet:?xt=urn:btih:AB"},
+                                              {"ftp", "ftp://files.example/x"}}));
 }
 
 TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
@@ -400,7 +399,7 @@ TEST_F(CommandOrderTest, ASecondPagePagesOnFromTheFirst) {
     answer(0);
     let_a_second_pass();
     EXPECT_EQ(view_.rows(), (std::vector<Row>{{"t", Text(site_->url("/s/a/1/"))},
-                                                {"t", Text(site_->url("/s/a/2/"))}}));
+                                              {"t", Text(site_->url("/s/a/2/"))}}));
     const auto statuses = view_.statuses();
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), gbk("现正为第（1）页")), 0);
     EXPECT_EQ(statuses.back(), gbk("现正为第（2）页"));
@@ -461,7 +460,7 @@ TEST(ResultSearchFailure, ARunThatThrowsEndsAndLetsTheNextCommandRun) {
               statuses.end());
     EXPECT_EQ(statuses.back(), gbk("现正为第（1）页"));
     EXPECT_EQ(view.rows(), (std::vector<Row>{{"p1-1", Text(site.url("/d/1a"))},
-                                               {"p1-2", Text(site.url("/d/1b"))}}));
+                                             {"p1-2", Text(site.url("/d/1b"))}}));
 }
 
 }  // namespace
