@@ -28,6 +28,7 @@ QStringList listed(const keyword_history::Keywords& keywords) {
 
 std::string joined(const std::vector<Text>& roots) {
     std::vector<std::string> written;
+    written.reserve(roots.size());
     for (const Text& root : roots) written.push_back(root.str());
     return addresses::joined_roots(written);
 }
@@ -98,8 +99,7 @@ void PersonalChoices::open_site_dialog(const QString& why, std::function<void()>
 
 std::string PersonalChoices::save_site(const std::string& roots) {
     if (user_file_.empty()) return "chenglan: there is no settings folder to write to";
-    const std::string problem =
-        settings_file::set_in_file(user_file_, addresses::search_root_key, roots);
+    std::string problem = settings_file::set_in_file(user_file_, addresses::search_root_key, roots);
     report(problem);
     if (!problem.empty()) return problem;
     // A root from the command line or the environment still wins.

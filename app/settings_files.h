@@ -20,7 +20,7 @@
 [[nodiscard]] QStringList settings_file_paths();
 
 // The largest settings file that is read; a settings file is a few lines.
-inline constexpr std::size_t settings_file_limit = 64 * 1024;
+inline constexpr std::size_t settings_file_limit = std::size_t{64} * 1024;
 
 // What one file gives; a missing file gives nothing. `problems` gets a line
 // (without line end) for a file that is there but cannot be read, naming the

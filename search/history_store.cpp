@@ -97,9 +97,15 @@ std::string HistoryStore::set_aside(const std::string& why) {
         }
         if (exists(aside)) continue;
         if (::rename(file_.c_str(), aside.c_str()) != 0) {
-            return named + "; it could not be set aside: " + std::strerror(errno);
+            std::string line = named;
+            line += "; it could not be set aside: ";
+            line += std::strerror(errno);
+            return line;
         }
-        return named + "; set aside as " + aside;
+        std::string line = named;
+        line += "; set aside as ";
+        line += aside;
+        return line;
     }
     return named + "; it could not be set aside: too many set aside already";
 }

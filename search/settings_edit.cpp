@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 // Far more than any settings file holds.
-constexpr std::size_t largest_settings_file = 64 * 1024;
+constexpr std::size_t largest_settings_file = std::size_t{64} * 1024;
 
 // One line of the file as it stands: its text and its line end ("\n",
 // "\r\n", or nothing for a last line without one).

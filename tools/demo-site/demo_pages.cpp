@@ -78,7 +78,7 @@ std::string title_markup(std::string_view keyword, int page, int index) {
 // relative to the result page ("/s/KEYWORD/PAGE/"), and protocol-relative.
 // Read against the result page, each names the same whole address.
 std::string detail_href(std::string_view site, const std::string& id, int index) {
-    const std::string path = "/d/" + id + ".html";
+    std::string path = "/d/" + id + ".html";
     switch (index % 4) {
         case 1:
             return path;
