@@ -39,7 +39,7 @@ void check_accepted(const Text& value, const UrlParts& parts) {
     const addresses::AddressesInUse in_use =
         addresses::choose_addresses({{.origin = addresses::Origin::command_line,
                                       .file = {},
-                                      .search_root = {},
+                                      .search_roots = {},
                                       .notice_page = value.str()}});
     const std::string_view kept = in_use.notice_page.view();
     for (const char c : kept) {

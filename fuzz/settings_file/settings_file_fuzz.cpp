@@ -64,7 +64,8 @@ bool is_read(const settings_file::Reading& reading, std::string_view key, std::s
         value = value.substr(1, value.size() - 2);
     }
     if (value.empty()) return false;
-    if (key == addresses::search_root_key) return reading.given.search_root == value;
+    if (key == addresses::search_root_key)
+        return reading.given.search_roots == addresses::split_roots(value);
     if (key == addresses::notice_page_key) return reading.given.notice_page == value;
     const std::optional<bool>& switched =
         key == settings_file::history_key ? reading.history : reading.update_check;
