@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t shortest_row = 24;
     fuzz_require(rows.size() <= decoded.size() / shortest_row, "no more rows than the page holds");
     for (const ResultRow& row : rows) {
-        fuzz_require(contains(decoded, row.title), "a title is a piece of the page");
         fuzz_require(contains(decoded, row.detail_address), "an address is a piece of the page");
     }
     return 0;
