@@ -52,8 +52,9 @@ void EventHandlers::window_closed() {
 Text EventHandlers::keyword() { return view_.get_text(Control::编辑框1); }
 
 void EventHandlers::use_choices(const SettingsInForce& settings) {
-    // The window owns it.
-    choices_ = new PersonalChoices(window_, settings, workflows_.set_search_roots);
+    // These handlers own it: it ends, waiting for the history's last changes,
+    // before the window operations and the window do.
+    choices_ = new PersonalChoices(*this, window_, settings, workflows_.set_search_roots);
 }
 
 void EventHandlers::search() {

@@ -42,28 +42,30 @@ QString one_a_line(const std::string& roots) {
 
 }  // namespace
 
-PersonalChoices::PersonalChoices(MainWindow& window, const SettingsInForce& settings,
+PersonalChoices::PersonalChoices(QObject& owner, MainWindow& window,
+                                 const SettingsInForce& settings,
                                  std::function<void(std::vector<Text> roots)> set_roots)
-    : QObject(&window),
+    : QObject(&owner),
       window_(window),
       set_roots_(std::move(set_roots)),
       root_source_(settings.root_source),
       root_in_force_(joined(settings.addresses.search_roots)),
       user_file_(settings.user_file),
       memory_(settings.history) {
-    if (!settings.history_folder.empty()) store_.emplace(settings.history_folder);
+    if (!settings.history_folder.empty()) {
+        keeper_.emplace(*this, settings.history_folder,
+                        [this](const keyword_history::Keywords& keywords) { offer(keywords); });
+    }
     KeywordMenu& menu = window.keyword_menu();
     connect(&menu, &KeywordMenu::set_site_chosen, this,
             [this] { open_site_dialog(root_in_force_note(), {}); });
     connect(&menu, &KeywordMenu::remember_switched, this, &PersonalChoices::switch_memory);
     connect(&menu, &KeywordMenu::forget_chosen, this, &PersonalChoices::forget);
     // With the memory off nothing is read, and nothing made, under the
-    // state folder.
-    if (memory_.on && store_) {
-        offer(store_->load());
-    } else {
-        offer({});
-    }
+    // state folder. With it on, the keywords are read while the window shows
+    // and offered once read.
+    offer({});
+    if (memory_.on && keeper_) keeper_->load();
 }
 
 void PersonalChoices::ask_for_site(std::function<void()> then) {
@@ -127,26 +129,24 @@ void PersonalChoices::switch_memory(bool on) {
     }
     if (!on) {
         forget();
-    } else if (store_) {
-        offer(store_->load());
+    } else if (keeper_) {
+        keeper_->load();
     }
+    offer({});
 }
 
 void PersonalChoices::forget() {
-    if (store_) {
-        offer(store_->forget());
-    } else {
-        offer({});
-    }
+    // Forgotten in the window at once; on disk after the calls asked before.
+    offer({});
+    if (keeper_) keeper_->forget();
 }
 
 void PersonalChoices::searched(const QString& keyword) {
-    if (!memory_.on || !store_) return;
-    offer(store_->remember(keyword.toStdString()));
+    if (!memory_.on || !keeper_) return;
+    keeper_->remember(keyword.toStdString());
 }
 
-void PersonalChoices::offer(const HistoryStore::Outcome& outcome) {
-    report(outcome.problem);
+void PersonalChoices::offer(const keyword_history::Keywords& keywords) {
     window_.keyword_menu().show_memory(memory_.on, !memory_.kept_off);
-    window_.keyword_completer().offer(listed(outcome.keywords), memory_.on);
+    window_.keyword_completer().offer(listed(keywords), memory_.on);
 }

@@ -10,22 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "app/history_keeper.h"
 #include "app/settings_files.h"
-#include "search/history_store.h"
 #include "text/text.h"
 
 class MainWindow;
 
-// What the person sets from the keyword box's menu, all on the window's
-// thread: the search site (written to the user's settings file, in force at
-// once unless the command line or the environment gives one) and the memory
-// of searched keywords (its choice written there too, the keywords kept by a
-// HistoryStore and offered by the box). A problem with a file is named on
-// standard error in one line; the window goes on.
+// What the person sets from the keyword box's menu, on the window's thread:
+// the search site (written to the user's settings file, in force at once
+// unless the command line or the environment gives one) and the memory of
+// searched keywords (its choice written there too, the keywords kept on disk
+// by a HistoryKeeper, off the window's thread, and offered by the box as they
+// come back). A problem with a file is named on standard error in one line;
+// the window goes on.
 class PersonalChoices final : public QObject {
   public:
-    // `set_roots` puts new search roots in force.
-    PersonalChoices(MainWindow& window, const SettingsInForce& settings,
+    // `set_roots` puts new search roots in force. `owner` ends it before the
+    // window goes: the history's last changes are waited for then.
+    PersonalChoices(QObject& owner, MainWindow& window, const SettingsInForce& settings,
                     std::function<void(std::vector<Text> roots)> set_roots);
     PersonalChoices(const PersonalChoices&) = delete;
     PersonalChoices& operator=(const PersonalChoices&) = delete;
@@ -44,7 +46,7 @@ class PersonalChoices final : public QObject {
     [[nodiscard]] QString root_in_force_note() const;
     void switch_memory(bool on);
     void forget();
-    void offer(const HistoryStore::Outcome& outcome);
+    void offer(const keyword_history::Keywords& keywords);
 
     MainWindow& window_;
     std::function<void(std::vector<Text>)> set_roots_;
@@ -54,5 +56,5 @@ class PersonalChoices final : public QObject {
     std::string user_file_;
     HistorySetting memory_;
     // None without a home to keep it in.
-    std::optional<HistoryStore> store_;
+    std::optional<HistoryKeeper> keeper_;
 };

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "search/whole_file.h"
 
@@ -20,12 +22,15 @@ namespace {
 constexpr mode_t private_folder = 0700;
 constexpr mode_t private_file = 0600;
 constexpr int most_set_aside = 1000;
+// How often a wait that may be called off asks whether to go on waiting.
+constexpr std::chrono::milliseconds lock_poll{10};
 
 // Holds the history's lock from construction to destruction; `error` is set
-// when it could not be had.
+// when it could not be had. Without `may_wait` it waits as long as another
+// holds the lock; with it, it gives up (EWOULDBLOCK) once that says so.
 class HistoryLock {
   public:
-    explicit HistoryLock(const std::string& folder) {
+    HistoryLock(const std::string& folder, const std::function<bool()>& may_wait) {
         error = whole_file::make_folders(folder, private_folder);
         if (error != 0) return;
         const std::string name = folder + "/history.lock";
@@ -34,11 +39,14 @@ class HistoryLock {
             error = errno;
             return;
         }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        const int how = may_wait ? LOCK_EX | LOCK_NB : LOCK_EX;
+        while (::flock(fd_, how) != 0) {
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK || !may_wait()) {
                 error = errno;
                 return;
             }
+            std::this_thread::sleep_for(lock_poll);
         }
     }
     ~HistoryLock() {
@@ -75,8 +83,8 @@ void remove_left_behind(const std::string& folder) {
 
 }  // namespace
 
-HistoryStore::HistoryStore(std::string folder)
-    : folder_(std::move(folder)), file_(folder_ + "/history") {}
+HistoryStore::HistoryStore(std::string folder, std::function<bool()> may_wait)
+    : folder_(std::move(folder)), file_(folder_ + "/history"), may_wait_(std::move(may_wait)) {}
 
 void HistoryStore::name_write_failure(Outcome& outcome, int error) {
     if (write_failure_named_) return;
@@ -140,7 +148,7 @@ bool HistoryStore::read_locked(Outcome& outcome) {
 
 HistoryStore::Outcome HistoryStore::load() {
     Outcome outcome;
-    const HistoryLock lock(folder_);
+    const HistoryLock lock(folder_, may_wait_);
     if (lock.error != 0) {
         name_write_failure(outcome, lock.error);
     } else {
@@ -154,7 +162,7 @@ HistoryStore::Outcome HistoryStore::load() {
 HistoryStore::Outcome HistoryStore::remember(std::string_view keyword) {
     Outcome outcome;
     bool written = false;
-    const HistoryLock lock(folder_);
+    const HistoryLock lock(folder_, may_wait_);
     if (lock.error != 0) {
         name_write_failure(outcome, lock.error);
     } else if (read_locked(outcome)) {
@@ -180,7 +188,7 @@ HistoryStore::Outcome HistoryStore::forget() {
     kept_.clear();
     // With no folder there is nothing to forget, and none is made for it.
     if (!exists(folder_)) return outcome;
-    const HistoryLock lock(folder_);
+    const HistoryLock lock(folder_, may_wait_);
     int error = lock.error;
     if (error == 0 && ::unlink(file_.c_str()) != 0 && errno != ENOENT) error = errno;
     if (error != 0) {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,15 @@
 // disk then, and written whole (search/whole_file.h): two windows that search
 // at once both keep their keywords, and a kill at any moment leaves the old
 // file or the new one. Nothing is made or written until a call asks for it.
-// One thread at a time; the calls are quick (a few KB, one flush).
+// One thread at a time; the calls are quick (a few KB, one flush) unless
+// another process holds the lock.
 class HistoryStore {
   public:
-    explicit HistoryStore(std::string folder);
+    // A call waits for the lock as long as another process holds it; when
+    // `may_wait` is given, only while it says so (asked every few
+    // milliseconds, on the calling thread): then the call gives up and names
+    // the history as one that cannot be kept, as for any other failure.
+    explicit HistoryStore(std::string folder, std::function<bool()> may_wait = {});
 
     // What a call leaves: the keywords now kept, and a line (no line end) to
     // name a problem, empty when there is none to name. A history that cannot
@@ -49,5 +55,6 @@ class HistoryStore {
     std::string folder_;
     std::string file_;
     keyword_history::Keywords kept_;
+    std::function<bool()> may_wait_;
     bool write_failure_named_ = false;
 };

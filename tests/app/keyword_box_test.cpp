@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -108,12 +109,27 @@ class KeywordBoxTest : public WindowFixture {
         QTest::qWait(0);
     }
 
+    // Waits until the drop-down holds `keywords`, which the history's own
+    // thread hands back to the window's.
+    [[nodiscard]] bool offers(const QStringList& keywords) {
+        return process_events_until([&] {
+            const QCompleter* completer = box().completer();
+            const auto* model = completer != nullptr
+                                    ? qobject_cast<QStringListModel*>(completer->model())
+                                    : nullptr;
+            return model != nullptr && model->stringList() == keywords;
+        });
+    }
+
     SiteDialog* dialog() const {
         return window.findChild<SiteDialog*>(QStringLiteral("site_dialog"));
     }
 
     // The keywords the drop-down shows after Alt+Down, top first.
     QStringList offered() {
+        // A popup hidden before may have kept the activation offscreen.
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         box().setFocus();
         QTest::keyClick(&box(), Qt::Key_Down, Qt::AltModifier);
         QStringList shown;
@@ -126,6 +142,8 @@ class KeywordBoxTest : public WindowFixture {
         completer->popup()->hide();
         return shown;
     }
+
+    [[nodiscard]] std::string history_file() const { return settings.history_folder + "/history"; }
 
     std::string folder;
     SettingsInForce settings;
@@ -295,25 +313,30 @@ TEST_F(KeywordBoxTest, KeywordsKeptWhileOnComeBackAfterARestartAndAreForgotten) 
     }
     search_for(ui_text("功夫2"));
     const QStringList kept = {ui_text("功夫2"), ui_text("功夫3"), QStringLiteral("Ubuntu 24.04")};
+    ASSERT_TRUE(offers(kept));
     EXPECT_EQ(offered(), kept);
+    search_for(QStringLiteral("last"));
 
-    // A restart reads the choice from the user's file and the keywords from disk.
+    // A restart, straight after that search, reads the choice from the user's
+    // file and the keywords from disk: closing waited for the last one.
     settings.history.on =
         settings_file::read("f", contents_of(settings.user_file)).history.value_or(false);
     start();
-    EXPECT_EQ(offered(), kept);
+    const QStringList all = QStringList{QStringLiteral("last")} + kept;
+    ASSERT_TRUE(offers(all));
+    EXPECT_EQ(offered(), all);
     QMenu* menu = open_menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("remember"))->isChecked());
     menu->close();
 
     choose("forget");
-    EXPECT_FALSE(fs::exists(settings.history_folder + "/history"));
-    EXPECT_TRUE(offered().isEmpty());
+    EXPECT_TRUE(offered().isEmpty()) << "forgotten in the window at once";
+    EXPECT_TRUE(process_events_until([&] { return !fs::exists(history_file()); }));
     search_for(QStringLiteral("again"));
-    EXPECT_TRUE(fs::exists(settings.history_folder + "/history"));
+    EXPECT_TRUE(process_events_until([&] { return fs::exists(history_file()); }));
     choose("remember");  // off
-    EXPECT_FALSE(fs::exists(settings.history_folder + "/history"));
+    EXPECT_TRUE(process_events_until([&] { return !fs::exists(history_file()); }));
     EXPECT_EQ(settings_file::read("f", contents_of(settings.user_file)).history, false);
     EXPECT_EQ(box().completer(), nullptr) << "the box is as it was";
 }
@@ -328,6 +351,7 @@ TEST_F(KeywordBoxTest, TheDropDownOffersMatchesAndEnterOnOneSearchesIt) {
          {ui_text("功夫熊猫"), QStringLiteral("debian"), ui_text("大功夫")}) {
         search_for(keyword);
     }
+    ASSERT_TRUE(offers({ui_text("大功夫"), QStringLiteral("debian"), ui_text("功夫熊猫")}));
     searched.clear();
     box().clear();
     box().setFocus();
