@@ -3,6 +3,7 @@
 
 #include "app/personal_choices.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "app/keyword_completer.h"
@@ -38,6 +39,28 @@ QString one_a_line(const std::string& roots) {
     return QString::fromStdString(roots)
         .split(QLatin1Char(' '), Qt::SkipEmptyParts)
         .join(QLatin1Char('\n'));
+}
+
+// Why the dialog's site was not saved, in its language, the file named after.
+QString not_saved(const settings_file::Written& written, const std::string& file) {
+    const ChoiceTexts& texts = choice_texts();
+    QString reason;
+    if (written.not_a_file) {
+        reason = to_qstring(texts.settings_not_a_file);
+    } else if (written.too_large) {
+        reason = to_qstring(texts.settings_too_large);
+    } else if (written.error == EACCES || written.error == EPERM) {
+        reason = to_qstring(texts.settings_no_permission);
+    } else if (written.error == EROFS) {
+        reason = to_qstring(texts.settings_read_only);
+    } else if (written.error == ENOSPC || written.error == EDQUOT) {
+        reason = to_qstring(texts.settings_disk_full);
+    } else {
+        reason = to_qstring(texts.settings_refused_before) + QString::number(written.error) +
+                 to_qstring(texts.settings_refused_after);
+    }
+    return reason + QLatin1Char('\n') + to_qstring(texts.settings_file_before) +
+           QString::fromStdString(file);
 }
 
 }  // namespace
@@ -99,11 +122,15 @@ void PersonalChoices::open_site_dialog(const QString& why, std::function<void()>
     dialog->open();
 }
 
-std::string PersonalChoices::save_site(const std::string& roots) {
-    if (user_file_.empty()) return "chenglan: there is no settings folder to write to";
-    std::string problem = settings_file::set_in_file(user_file_, addresses::search_root_key, roots);
-    report(problem);
-    if (!problem.empty()) return problem;
+QString PersonalChoices::save_site(const std::string& roots) {
+    if (user_file_.empty()) {
+        report("chenglan: there is no settings folder to write the search site to");
+        return to_qstring(choice_texts().settings_no_folder);
+    }
+    const settings_file::Written written =
+        settings_file::set_in_file(user_file_, addresses::search_root_key, roots);
+    report(written.problem);
+    if (!written.problem.empty()) return not_saved(written, user_file_);
     // A root from the command line or the environment still wins.
     if (root_source_ == RootSource::placeholder || root_source_ == RootSource::settings_file) {
         const addresses::AddressesInUse in_use =
@@ -124,8 +151,8 @@ void PersonalChoices::switch_memory(bool on) {
     // The choice lasts: it is the user's history line. Should it not be
     // written, it holds for this run all the same.
     if (!user_file_.empty()) {
-        report(
-            settings_file::set_in_file(user_file_, settings_file::history_key, on ? "on" : "off"));
+        report(settings_file::set_in_file(user_file_, settings_file::history_key, on ? "on" : "off")
+                   .problem);
     }
     if (!on) {
         forget();

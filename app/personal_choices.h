@@ -42,7 +42,7 @@ class PersonalChoices final : public QObject {
 
   private:
     void open_site_dialog(const QString& why, std::function<void()> then);
-    [[nodiscard]] std::string save_site(const std::string& roots);
+    [[nodiscard]] QString save_site(const std::string& roots);
     [[nodiscard]] QString root_in_force_note() const;
     void switch_memory(bool on);
     void forget();

@@ -23,6 +23,40 @@ QLabel* wrapping_label(const QString& text, QWidget* parent) {
     return label;
 }
 
+QString reason_for(const addresses::AddressCheck& check) {
+    const ChoiceTexts& texts = choice_texts();
+    switch (check.fault) {
+        case addresses::AddressFault::none:
+            break;
+        case addresses::AddressFault::empty:
+            return to_qstring(texts.address_empty);
+        case addresses::AddressFault::no_scheme: {
+            QString reason = to_qstring(texts.address_no_scheme);
+            if (!check.meant.empty()) {
+                reason += to_qstring(texts.address_meant_before) +
+                          QString::fromStdString(check.meant) +
+                          to_qstring(texts.address_meant_after);
+            }
+            return reason;
+        }
+        case addresses::AddressFault::other_scheme:
+            return to_qstring(texts.address_other_scheme);
+        case addresses::AddressFault::blank_or_control:
+            return to_qstring(texts.address_blank);
+        case addresses::AddressFault::no_host:
+            return to_qstring(texts.address_no_host);
+        case addresses::AddressFault::bad_ipv6_host:
+            return to_qstring(texts.address_bad_ipv6_host);
+        case addresses::AddressFault::bad_port:
+            return to_qstring(texts.address_bad_port);
+        case addresses::AddressFault::broken_character:
+            return to_qstring(texts.address_broken_character);
+        case addresses::AddressFault::bad_international_host:
+            return to_qstring(texts.address_bad_international_host);
+    }
+    return {};
+}
+
 }  // namespace
 
 SiteDialog::SiteDialog(QWidget* parent, const QString& why, const QString& roots, Save save)
@@ -79,9 +113,11 @@ void SiteDialog::check() {
         const std::string address = line.trimmed().toStdString();
         if (address.empty()) continue;
         any = true;
-        if (!addresses::is_web_address(address)) {
+        const addresses::AddressCheck check = addresses::check_address(address);
+        if (check.fault != addresses::AddressFault::none) {
+            // The address first: with several lines, it says which.
             refused = to_qstring(choice_texts().site_refused) +
-                      QString::fromStdString(addresses::not_an_address(address));
+                      QString::fromStdString(check.shown) + QLatin1Char('\n') + reason_for(check);
             break;
         }
     }
@@ -91,11 +127,11 @@ void SiteDialog::check() {
 }
 
 void SiteDialog::save() {
-    const std::string problem = save_ ? save_(roots()) : std::string();
-    if (problem.empty()) {
+    const QString problem = save_ ? save_(roots()) : QString();
+    if (problem.isEmpty()) {
         accept();
         return;
     }
-    refusal_->setText(to_qstring(choice_texts().site_not_saved) + QString::fromStdString(problem));
+    refusal_->setText(to_qstring(choice_texts().site_not_saved) + problem);
     refusal_->setVisible(true);
 }

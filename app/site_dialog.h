@@ -14,14 +14,15 @@ class QPlainTextEdit;
 
 // The search site's addresses, one a line, each checked by the program's
 // address rule as it is typed: the first refused line's reason shows under
-// them, and OK stays off until every line is a whole address. OK hands the
-// addresses, blank-separated, to `save`, which gives a reason when they could
-// not be kept; the dialog then shows it and stays open.
+// them, in the dialog's language, and OK stays off until every line is a
+// whole address. OK hands the addresses, blank-separated, to `save`, which
+// gives the reason, as the dialog shows it, when they could not be kept; the
+// dialog then shows it and stays open.
 class SiteDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    using Save = std::function<std::string(const std::string& roots)>;
+    using Save = std::function<QString(const std::string& roots)>;
 
     // `why` (may be empty) says why the dialog is shown or which root wins
     // over what is set here; `roots` fills the box.

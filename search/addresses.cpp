@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "search/shown_text.h"
 #include "text/percent.h"
@@ -19,39 +18,71 @@ namespace addresses {
 
 namespace {
 
-// The likeliest slip is an address typed without its scheme. Longer values
-// get no suggestion: a refusal stays one short line however much was given.
-std::string without_scheme(std::string_view value) {
+// The likeliest slip is an address typed without its scheme, which a refusal
+// then offers with one. Longer values get none: a refusal stays one short
+// line however much was given.
+std::string meant_address(std::string_view value) {
     constexpr std::size_t longest_suggested = 80;
-    std::string reason = "it does not begin with http:// or https://";
     const std::string meant = "http://" + std::string(value);
     // A host begins with a letter, a digit or the bracket of an IPv6 address;
     // "--version" given as a value is no address without its scheme.
     const bool host_first =
         !value.empty() &&
         (std::isalnum(static_cast<unsigned char>(value[0])) != 0 || value[0] == '[');
-    if (host_first && value.size() <= longest_suggested && is_web_address(meant)) {
-        reason += "; did you mean " + shown_address(Text(meant), AddressCode::utf8).str() + "?";
-    }
-    return reason;
+    if (!host_first || value.size() > longest_suggested || !is_web_address(meant)) return {};
+    return shown_address(Text(meant), AddressCode::utf8).str();
 }
 
-// Why `value` is no web address: the reason, or an empty text when the
-// refusal itself says it all (a scheme other than http or https); nothing
-// when it is one. The web layer's own reading of the address decides, so
-// that what is accepted here is fetched as written. Values come from outside
-// the program in UTF-8.
-std::optional<std::string> address_problem(std::string_view value) {
-    if (value.empty()) return "it is empty";
-    const UrlParts parts = split_url(Text(value), AddressCode::utf8);
-    if (parts.fault == AuthorityFault::blank_or_control) {
-        return std::string(fault_reason(parts.fault));
+AddressFault fault_of(AuthorityFault fault) {
+    switch (fault) {
+        case AuthorityFault::none:
+            return AddressFault::none;
+        case AuthorityFault::other_scheme:
+            return AddressFault::other_scheme;
+        case AuthorityFault::blank_or_control:
+            return AddressFault::blank_or_control;
+        case AuthorityFault::no_host:
+            return AddressFault::no_host;
+        case AuthorityFault::bracket_not_closed:
+        case AuthorityFault::text_after_bracket:
+        case AuthorityFault::stray_bracket:
+        case AuthorityFault::not_ipv6:
+        case AuthorityFault::zone_id:
+            return AddressFault::bad_ipv6_host;
+        case AuthorityFault::empty_port:
+        case AuthorityFault::bad_port:
+            return AddressFault::bad_port;
+        case AuthorityFault::broken_character:
+            return AddressFault::broken_character;
+        case AuthorityFault::bad_international_host:
+            return AddressFault::bad_international_host;
     }
-    if (parts.scheme.empty()) return without_scheme(value);
-    // "ftp://" says it all.
-    if (parts.fault == AuthorityFault::other_scheme) return "";
-    if (parts.malformed()) return std::string(fault_reason(parts.fault));
-    return std::nullopt;
+    return AddressFault::none;
+}
+
+// The reason that follows "is not an http or https address: ", empty when
+// the refusal says it all (a scheme other than http or https).
+std::string reason_in_english(const AddressCheck& check) {
+    switch (check.fault) {
+        case AddressFault::none:
+        case AddressFault::other_scheme:
+            return {};
+        case AddressFault::empty:
+            return "it is empty";
+        case AddressFault::no_scheme: {
+            std::string reason = "it does not begin with http:// or https://";
+            if (!check.meant.empty()) reason += "; did you mean " + check.meant + "?";
+            return reason;
+        }
+        case AddressFault::blank_or_control:
+        case AddressFault::no_host:
+        case AddressFault::bad_ipv6_host:
+        case AddressFault::bad_port:
+        case AddressFault::broken_character:
+        case AddressFault::bad_international_host:
+            break;
+    }
+    return std::string(fault_reason(check.reading));
 }
 
 bool beyond_ascii(unsigned char byte) { return byte >= 0x80; }
@@ -155,14 +186,39 @@ std::string from_variable(const char* name) {
 
 }  // namespace
 
-bool is_web_address(std::string_view value) { return !address_problem(value).has_value(); }
+// The web layer's own reading of the address decides, so that what is
+// accepted here is fetched as written. Values come from outside the program
+// in UTF-8.
+AddressCheck check_address(std::string_view value) {
+    AddressCheck check;
+    check.shown = shown_text::quoted(shown_address(Text(value), AddressCode::utf8).view());
+    if (value.empty()) {
+        check.fault = AddressFault::empty;
+        return check;
+    }
+    const UrlParts parts = split_url(Text(value), AddressCode::utf8);
+    check.reading = parts.fault;
+    if (parts.fault == AuthorityFault::blank_or_control) {
+        check.fault = AddressFault::blank_or_control;
+    } else if (parts.scheme.empty()) {
+        check.fault = AddressFault::no_scheme;
+        check.meant = meant_address(value);
+    } else {
+        check.fault = fault_of(parts.fault);
+    }
+    return check;
+}
+
+bool is_web_address(std::string_view value) {
+    return check_address(value).fault == AddressFault::none;
+}
 
 std::string not_an_address(std::string_view value) {
-    const std::optional<std::string> problem = address_problem(value);
-    const std::string refusal =
-        shown_text::quoted(shown_address(Text(value), AddressCode::utf8).view()) +
-        " is not an http or https address";
-    return problem && !problem->empty() ? refusal + ": " + *problem : refusal;
+    const AddressCheck check = check_address(value);
+    std::string refusal = check.shown + " is not an http or https address";
+    const std::string reason = reason_in_english(check);
+    if (!reason.empty()) refusal += ": " + reason;
+    return refusal;
 }
 
 std::vector<std::string> split_roots(std::string_view value) {

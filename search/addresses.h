@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/text.h"
+#include "web/url_parts.h"
 
 // The addresses the program reaches. Their real values are not ours to know,
 // so they stand under the reserved ".example" domain.
@@ -67,6 +68,39 @@ struct AddressesInUse {
 // zone id ("http://[::1]:8080"); brackets stand nowhere else in it. The one
 // rule for options, variables and files.
 [[nodiscard]] bool is_web_address(std::string_view value);
+
+// What keeps a value from being a web address.
+enum class AddressFault {
+    none,
+    empty,
+    // No "://" after a scheme: typed as "host:port", or "http:/host".
+    no_scheme,
+    other_scheme,
+    blank_or_control,
+    no_host,
+    // A bracket not closed, text after it, brackets elsewhere, no IPv6
+    // address inside them, or a zone id.
+    bad_ipv6_host,
+    // No digits after the ":", or not a number from 1 to 65535.
+    bad_port,
+    broken_character,
+    bad_international_host,
+};
+
+// The rule's finding on one value, with what a refusal shows of it.
+struct AddressCheck {
+    AddressFault fault = AddressFault::none;
+    // The web layer's reading's own fault, finer than `fault`.
+    AuthorityFault reading = AuthorityFault::none;
+    // The value quoted as a refusal shows it: a password in it hidden.
+    std::string shown;
+    // For AddressFault::no_scheme: the value with "http://" before it, as
+    // shown, when that is a web address and the value short enough for a
+    // refusal to offer it; else empty.
+    std::string meant;
+};
+
+[[nodiscard]] AddressCheck check_address(std::string_view value);
 
 // Why `value` is refused, on one line: "\"VALUE\" is not an http or https
 // address", then ": " and the reason (no host, a port out of range, no

@@ -115,22 +115,35 @@ std::string with_value(std::string_view contents, std::string_view key, std::str
     return out;
 }
 
-std::string set_in_file(const std::string& path, std::string_view key, std::string_view value) {
+Written set_in_file(const std::string& path, std::string_view key, std::string_view value) {
+    Written written;
     const auto not_written = [&](const std::string& why) {
-        return "chenglan: " + path + " cannot be written: " + why;
+        written.problem = "chenglan: " + path + " cannot be written: " + why;
+        return written;
+    };
+    const auto refused = [&](int error) {
+        written.error = error;
+        return not_written(std::strerror(error));
     };
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         if (const int error = whole_file::make_folders(path.substr(0, slash), 0700); error != 0) {
-            return not_written(std::strerror(error));
+            return refused(error);
         }
     }
     const whole_file::Contents old = whole_file::read(path, largest_settings_file);
-    if (old.not_a_file) return not_written("it is not a file");
-    if (old.too_large) return not_written("it is larger than a settings file can be");
-    if (old.error != 0 && old.error != ENOENT) return not_written(std::strerror(old.error));
+    if (old.not_a_file) {
+        written.not_a_file = true;
+        return not_written("it is not a file");
+    }
+    if (old.too_large) {
+        written.too_large = true;
+        return not_written("it is larger than a settings file can be");
+    }
+    if (old.error != 0 && old.error != ENOENT) return refused(old.error);
     const int error = whole_file::replace(path, with_value(old.bytes, key, value), 0644);
-    return error == 0 ? std::string() : not_written(std::strerror(error));
+    if (error != 0) return refused(error);
+    return written;
 }
 
 }  // namespace settings_file

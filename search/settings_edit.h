@@ -20,12 +20,23 @@ namespace settings_file {
 [[nodiscard]] std::string with_value(std::string_view contents, std::string_view key,
                                      std::string_view value);
 
+// What set_in_file did: all clear once the file is written.
+struct Written {
+    // What kept it from being written, on one line (no line end) naming the
+    // file.
+    std::string problem;
+    // Which it was: something else in the file's place, a file too large for
+    // a settings file, or the system's refusal (its errno).
+    bool not_a_file = false;
+    bool too_large = false;
+    int error = 0;
+};
+
 // Sets `key` to `value` in the settings file at `path` as with_value does,
 // making its folder when missing and writing the file whole or not at all
-// (search/whole_file.h). Gives a line (no line end) naming what kept it
-// from being written, empty when it was written. A file too large for a
-// settings file, or something else in its place, is left as it is.
-[[nodiscard]] std::string set_in_file(const std::string& path, std::string_view key,
-                                      std::string_view value);
+// (search/whole_file.h). A file too large for a settings file, or something
+// else in its place, is left as it is.
+[[nodiscard]] Written set_in_file(const std::string& path, std::string_view key,
+                                  std::string_view value);
 
 }  // namespace settings_file

@@ -70,6 +70,27 @@ const ChoiceTexts& choice_texts() {
             gbk("现正使用环境变量 CHENGLAN_SEARCH_ROOT 给出的网站，这里的设置在不设该变量时生效："),
         .site_refused = gbk("地址不可用："),
         .site_not_saved = gbk("未能保存："),
+        .address_empty = gbk("地址是空的。"),
+        .address_no_scheme = gbk("地址须以 http:// 或 https:// 开头。"),
+        .address_meant_before = gbk("是不是要写 "),
+        .address_meant_after = gbk(" ？"),
+        .address_other_scheme = gbk("只能使用 http:// 或 https:// 开头的网址。"),
+        .address_blank = gbk("地址中不能有空格、制表符或控制字符。"),
+        .address_no_host = gbk("地址中缺少网站的主机名。"),
+        .address_bad_ipv6_host =
+            gbk("方括号只能括住一个 IPv6 地址（不带区域号），其后只能跟端口。"),
+        .address_bad_port = gbk("端口须是 1 到 65535 之间的数字。"),
+        .address_broken_character = gbk("主机名或用户名中有残缺的字符。"),
+        .address_bad_international_host = gbk("主机名不是有效的域名。"),
+        .settings_no_folder = gbk("找不到存放设置文件的文件夹（没有主目录）。"),
+        .settings_not_a_file = gbk("设置文件的位置上是别的东西，不是文件。"),
+        .settings_too_large = gbk("设置文件过大，不像是本程序的设置文件。"),
+        .settings_no_permission = gbk("没有写入设置文件的权限。"),
+        .settings_read_only = gbk("设置文件所在的磁盘只能读，不能写。"),
+        .settings_disk_full = gbk("磁盘空间已满。"),
+        .settings_refused_before = gbk("系统拒绝写入（错误号 "),
+        .settings_refused_after = gbk("）。"),
+        .settings_file_before = gbk("设置文件："),
     };
     return texts;
 }

@@ -92,6 +92,33 @@ struct ChoiceTexts {
     Text site_from_environment;
     Text site_refused;
     Text site_not_saved;
+    // Why an address is refused, by its addresses::AddressFault; the address
+    // it would have been stands between the two "meant" texts after the
+    // no-scheme reason.
+    Text address_empty;
+    Text address_no_scheme;
+    Text address_meant_before;
+    Text address_meant_after;
+    Text address_other_scheme;
+    Text address_blank;
+    Text address_no_host;
+    Text address_bad_ipv6_host;
+    Text address_bad_port;
+    Text address_broken_character;
+    Text address_bad_international_host;
+    // Why the settings file was not written (settings_file::Written), the
+    // file named after it: no settings folder at all, something else in the
+    // file's place, a file too large, then the system's refusals by errno,
+    // any other with its number between the last two.
+    Text settings_no_folder;
+    Text settings_not_a_file;
+    Text settings_too_large;
+    Text settings_no_permission;
+    Text settings_read_only;
+    Text settings_disk_full;
+    Text settings_refused_before;
+    Text settings_refused_after;
+    Text settings_file_before;
 };
 
 [[nodiscard]] const ChoiceTexts& choice_texts();

@@ -26,6 +26,7 @@
 #include "app/site_dialog.h"
 #include "search/entry_points.h"
 #include "search/settings_file.h"
+#include "search/texts.h"
 #include "test_site.h"
 #include "window_fixture.h"
 
@@ -229,8 +230,8 @@ TEST_F(KeywordBoxTest, AFirstSearchWithThePlaceholderAsksForASiteThatThenServesI
     QTest::keyClicks(addresses, "ftp://x");
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_TRUE(refusal->isVisible());
-    EXPECT_TRUE(refusal->text().contains(QStringLiteral("is not an http or https address")))
-        << refusal->text().toStdString();
+    EXPECT_EQ(refusal->text(),
+              ui_text("地址不可用：\"ftp://x\"\n只能使用 http:// 或 https:// 开头的网址。"));
     addresses->clear();
     QTest::keyClicks(addresses, QString::fromStdString(site.url("")));
     EXPECT_TRUE(ok->isEnabled());
@@ -286,13 +287,65 @@ TEST_F(KeywordBoxTest, AFileThatCannotBeWrittenIsNamedInTheDialogWhichStaysOpen)
     ASSERT_NE(shown, nullptr);
     shown->findChild<QPlainTextEdit*>(QStringLiteral("site_addresses"))
         ->setPlainText(QStringLiteral("http://a.example"));
+    testing::internal::CaptureStderr();
     QTest::mouseClick(shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                       Qt::LeftButton);
+    // Qt's offscreen platform writes its own lines there too.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("chenglan: " + settings.user_file +
+                                                          " cannot be written: it is not a file\n"),
+              std::string::npos);
     EXPECT_TRUE(shown->isVisible());
-    EXPECT_TRUE(shown->findChild<QLabel*>(QStringLiteral("site_refusal"))
-                    ->text()
-                    .contains(QStringLiteral("it is not a file")));
+    EXPECT_EQ(shown->findChild<QLabel*>(QStringLiteral("site_refusal"))->text(),
+              ui_text("未能保存：设置文件的位置上是别的东西，不是文件。\n设置文件：") +
+                  QString::fromStdString(settings.user_file));
     EXPECT_TRUE(roots_set.empty());
+    shown->reject();
+}
+
+// The dialog gives each refusal's reason in its own language, naming the
+// line refused; the English words stay on the command line's side.
+TEST_F(KeywordBoxTest, TheDialogSaysWhyAnAddressIsRefusedInChinese) {
+    start();
+    choose("set_site");
+    SiteDialog* shown = dialog();
+    ASSERT_NE(shown, nullptr);
+    auto* addresses = shown->findChild<QPlainTextEdit*>(QStringLiteral("site_addresses"));
+    auto* refusal = shown->findChild<QLabel*>(QStringLiteral("site_refusal"));
+    QPushButton* ok = shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    const ChoiceTexts& texts = choice_texts();
+    struct Case {
+        const char* typed;
+        // The address as the refusal names it, then the reason.
+        const char* named;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"search.example:8080", "search.example:8080",
+         to_qstring(texts.address_no_scheme) + ui_text("是不是要写 http://search.example:8080 ？")},
+        {"http:/search.example", "http:/search.example", to_qstring(texts.address_no_scheme)},
+        {"ftp://search.example", "ftp://search.example", to_qstring(texts.address_other_scheme)},
+        {"http://", "http://", to_qstring(texts.address_no_host)},
+        {"http://search.example:0", "http://search.example:0", to_qstring(texts.address_bad_port)},
+        {"http://search.example:", "http://search.example:", to_qstring(texts.address_bad_port)},
+        {"http://search .example", "http://search .example", to_qstring(texts.address_blank)},
+        {"http://[::1", "http://[::1", to_qstring(texts.address_bad_ipv6_host)},
+        {"http://[fe80::1%25eth0]/", "http://[fe80::1%25eth0]/",
+         to_qstring(texts.address_bad_ipv6_host)},
+        {"http://a／b.example/", "http://a／b.example/",
+         to_qstring(texts.address_bad_international_host)},
+        // The second line is the one refused; a password is not shown.
+        {"http://good.example\nhttp://u:secret@bad.example:99999",
+         "http://u:****@bad.example:99999", to_qstring(texts.address_bad_port)},
+    };
+    for (const Case& c : cases) {
+        addresses->setPlainText(ui_text(c.typed));
+        EXPECT_FALSE(ok->isEnabled()) << c.typed;
+        EXPECT_TRUE(refusal->isVisible()) << c.typed;
+        EXPECT_EQ(refusal->text(),
+                  ui_text("地址不可用：\"") + ui_text(c.named) + QStringLiteral("\"\n") + c.reason)
+            << c.typed;
+        EXPECT_FALSE(c.reason.isEmpty());
+    }
     shown->reject();
 }
 

@@ -63,44 +63,73 @@ TEST(Addresses, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
 }
 
 // Every refusal names its reason, and an address typed without its scheme
-// is answered with the address it would have been.
+// is answered with the address it would have been; the fault found is the
+// one the reason words.
 TEST(Addresses, ARefusalSaysWhatIsWrong) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"http://a:99999", ": the port is not a number from 1 to 65535"},
-        {"http://a:0", ": the port is not a number from 1 to 65535"},
-        {"http://[::1]:0/", ": the port is not a number from 1 to 65535"},
-        {"http://a:80x", ": the port is not a number from 1 to 65535"},
-        {"http://a:", ": no port follows the \":\""},
-        {"http://", ": it has no host"},
-        {"https://user@/p", ": it has no host"},
-        {"http://::1:8080/", ": it has no host"},
-        {"", ": it is empty"},
-        {"localhost:8080",
-         ": it does not begin with http:// or https://; did you mean http://localhost:8080?"},
-        {"[::1]:8080/s",
-         ": it does not begin with http:// or https://; did you mean http://[::1]:8080/s?"},
-        {"localhost:99999", ": it does not begin with http:// or https://"},
-        {"http:/host", ": it does not begin with http:// or https://"},
-        {"ftp://mirror.example", ""},
-        {"http://ho st", ": it holds a blank or control byte"},
-        {"http://host/\n", ": it holds a blank or control byte"},
-        {"http://[fe80::1%25eth0]:8080/", ": an IPv6 zone id cannot be used"},
-        {"http://[::1", ": a bracket is not closed"},
-        {"http://[]:80", ": the host in brackets is not an IPv6 address"},
-        {"http://[::1]x/", ": only a port may follow the IPv6 host's closing bracket"},
-        {"http://[::1]junk:8080/x", ": only a port may follow the IPv6 host's closing bracket"},
-        {"http://[127.0.0.1]/", ": the host in brackets is not an IPv6 address"},
-        {"http://[::g]/", ": the host in brackets is not an IPv6 address"},
-        {"http://host[1]/", ": brackets stand only around an IPv6 host"},
-        // Values come in UTF-8, and a host beyond ASCII is read as such.
-        {"http://a\x81/", ": the host is no valid international domain name"},
-        {"http://a／b.example/", ": the host is no valid international domain name"},
+    using addresses::AddressFault;
+    struct Case {
+        const char* value;
+        const char* reason;
+        AddressFault fault;
     };
-    for (const auto& [value, reason] : cases) {
-        EXPECT_FALSE(addresses::is_web_address(value)) << value;
-        EXPECT_EQ(addresses::not_an_address(value),
-                  shown_text::quoted(value) + " is not an http or https address" + reason);
+    const Case cases[] = {
+        {"http://a:99999", ": the port is not a number from 1 to 65535", AddressFault::bad_port},
+        {"http://a:0", ": the port is not a number from 1 to 65535", AddressFault::bad_port},
+        {"http://[::1]:0/", ": the port is not a number from 1 to 65535", AddressFault::bad_port},
+        {"http://a:80x", ": the port is not a number from 1 to 65535", AddressFault::bad_port},
+        {"http://a:", ": no port follows the \":\"", AddressFault::bad_port},
+        {"http://", ": it has no host", AddressFault::no_host},
+        {"https://user@/p", ": it has no host", AddressFault::no_host},
+        {"http://::1:8080/", ": it has no host", AddressFault::no_host},
+        {"", ": it is empty", AddressFault::empty},
+        {"localhost:8080",
+         ": it does not begin with http:// or https://; did you mean http://localhost:8080?",
+         AddressFault::no_scheme},
+        {"[::1]:8080/s",
+         ": it does not begin with http:// or https://; did you mean http://[::1]:8080/s?",
+         AddressFault::no_scheme},
+        {"localhost:99999", ": it does not begin with http:// or https://",
+         AddressFault::no_scheme},
+        {"http:/host", ": it does not begin with http:// or https://", AddressFault::no_scheme},
+        {"ftp://mirror.example", "", AddressFault::other_scheme},
+        {"http://ho st", ": it holds a blank or control byte", AddressFault::blank_or_control},
+        {"http://host/\n", ": it holds a blank or control byte", AddressFault::blank_or_control},
+        {"ho st", ": it holds a blank or control byte", AddressFault::blank_or_control},
+        {"http://[fe80::1%25eth0]:8080/", ": an IPv6 zone id cannot be used",
+         AddressFault::bad_ipv6_host},
+        {"http://[::1", ": a bracket is not closed", AddressFault::bad_ipv6_host},
+        {"http://[]:80", ": the host in brackets is not an IPv6 address",
+         AddressFault::bad_ipv6_host},
+        {"http://[::1]x/", ": only a port may follow the IPv6 host's closing bracket",
+         AddressFault::bad_ipv6_host},
+        {"http://[::1]junk:8080/x", ": only a port may follow the IPv6 host's closing bracket",
+         AddressFault::bad_ipv6_host},
+        {"http://[127.0.0.1]/", ": the host in brackets is not an IPv6 address",
+         AddressFault::bad_ipv6_host},
+        {"http://[::g]/", ": the host in brackets is not an IPv6 address",
+         AddressFault::bad_ipv6_host},
+        {"http://host[1]/", ": brackets stand only around an IPv6 host",
+         AddressFault::bad_ipv6_host},
+        // Values come in UTF-8, and a host beyond ASCII is read as such.
+        {"http://a\x81/", ": the host is no valid international domain name",
+         AddressFault::bad_international_host},
+        {"http://a／b.example/", ": the host is no valid international domain name",
+         AddressFault::bad_international_host},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(addresses::is_web_address(c.value)) << c.value;
+        EXPECT_EQ(addresses::not_an_address(c.value),
+                  shown_text::quoted(c.value) + " is not an http or https address" + c.reason);
+        const addresses::AddressCheck check = addresses::check_address(c.value);
+        EXPECT_EQ(check.fault, c.fault) << c.value;
+        EXPECT_EQ(check.shown, shown_text::quoted(c.value));
     }
+    EXPECT_EQ(addresses::check_address("localhost:8080").meant, "http://localhost:8080");
+    const addresses::AddressCheck whole = addresses::check_address("http://u:secret@a.example");
+    EXPECT_EQ(whole.fault, AddressFault::none);
+    // A refusal never shows a password.
+    EXPECT_EQ(addresses::check_address("http://u:secret@a.example:0").shown,
+              shown_text::quoted("http://u:****@a.example:0"));
 }
 
 // However long the value, the refusal adds no more than its reason to it.
