@@ -5,10 +5,14 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QStringListModel>
+#include <QStyle>
+#include <algorithm>
 
 #include "app/qt_text.h"
 #include "search/texts.h"
@@ -28,6 +32,7 @@ KeywordCompleter::KeywordCompleter(QLineEdit& box)
     list->setObjectName(QStringLiteral("kept_keywords"));
     list->setAccessibleName(to_qstring(choice_texts().kept_keywords_name));
     list->setFont(box.font());
+    list->installEventFilter(this);
     // The keyword chosen stands in the box whole, before the box's own Enter
     // searches it.
     connect(completer_, qOverload<const QString&>(&QCompleter::activated), &box,
@@ -50,6 +55,42 @@ void KeywordCompleter::offer(const QStringList& keywords, bool on) {
             box_.setCompleter(on ? completer_ : nullptr);
         },
         Qt::QueuedConnection);
+}
+
+bool KeywordCompleter::eventFilter(QObject* watched, QEvent* event) {
+    // Measured as the list shows, over the keywords it shows: an offer, a
+    // full history at start-up among them, costs the window's thread nothing.
+    // The completer sets the list as wide as the box whenever what it shows
+    // changes, which resizes it.
+    if (watched == completer_->popup() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+        fit_list();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void KeywordCompleter::fit_list() {
+    // The completer makes its list as wide as the box. A longer keyword
+    // widens it, up to the margin from the window's right edge that the box
+    // keeps from its left edge; only past that is it cut short.
+    QAbstractItemView* list = completer_->popup();
+    const QFontMetrics metrics(list->font());
+    // No character is narrower than two pixels, so no more than half the
+    // window's width in characters can show: the rest of a long keyword is
+    // not measured.
+    const int most_seen = box_.window()->width() / 2;
+    const QAbstractItemModel* shown = completer_->completionModel();
+    int widest = 0;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        const QString keyword = shown->index(row, 0).data().toString();
+        widest = std::max(widest, metrics.horizontalAdvance(keyword.left(most_seen)));
+    }
+    const int left = box_.mapTo(box_.window(), QPoint()).x();
+    const int room = box_.window()->width() - 2 * left;
+    const int frame = 2 * list->frameWidth() + 2 * metrics.averageCharWidth() +
+                      list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int wanted = std::clamp(widest + frame, box_.width(), std::max(room, box_.width()));
+    if (list->width() < wanted) list->resize(wanted, list->height());
 }
 
 void KeywordCompleter::show_all() {

@@ -11,7 +11,8 @@ class QLineEdit;
 class QStringListModel;
 
 // Offers the kept keywords in a drop-down under the keyword box while the
-// person types: those that contain what is typed, in the box's own font.
+// person types: those that contain what is typed, in the box's own font, in
+// a list wider than the box when a keyword needs it, within the window.
 // Alt+Down or Alt+Up shows them all; Enter on one puts it in the box, whose
 // Enter then searches it. With the memory off the box has no completer and
 // behaves as it always did.
@@ -25,7 +26,12 @@ class KeywordCompleter final : public QObject {
     void offer(const QStringList& keywords, bool on);
     void show_all();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void fit_list();
+
     QLineEdit& box_;
     QStringListModel* keywords_;
     QCompleter* completer_;

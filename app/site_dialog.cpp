@@ -4,6 +4,7 @@
 #include "app/site_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -33,7 +34,7 @@ QString reason_for(const addresses::AddressCheck& check) {
         case addresses::AddressFault::no_scheme: {
             QString reason = to_qstring(texts.address_no_scheme);
             if (!check.meant.empty()) {
-                reason += to_qstring(texts.address_meant_before) +
+                reason += QLatin1Char('\n') + to_qstring(texts.address_meant_before) +
                           QString::fromStdString(check.meant) +
                           to_qstring(texts.address_meant_after);
             }
@@ -64,6 +65,12 @@ SiteDialog::SiteDialog(QWidget* parent, const QString& why, const QString& roots
     const ChoiceTexts& texts = choice_texts();
     setObjectName(QStringLiteral("site_dialog"));
     setWindowTitle(to_qstring(texts.site_dialog_title));
+    // The family the window's Chinese texts are in, at the dialog's own size:
+    // the default family draws full-width punctuation from another font, out
+    // of step with the characters around it.
+    QFont chinese = font();
+    chinese.setFamilies({QStringLiteral("微软雅黑")});
+    setFont(chinese);
     auto* layout = new QVBoxLayout(this);
     if (!why.isEmpty()) {
         QLabel* said = wrapping_label(why, this);
@@ -93,7 +100,9 @@ SiteDialog::SiteDialog(QWidget* parent, const QString& why, const QString& roots
     connect(buttons_, &QDialogButtonBox::accepted, this, &SiteDialog::save);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(addresses_, &QPlainTextEdit::textChanged, this, &SiteDialog::check);
-    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    // A reason, and most addresses, on one line.
+    constexpr int characters_wide = 40;
+    setMinimumWidth(fontMetrics().horizontalAdvance(QChar(u'中')) * characters_wide);
     check();
 }
 

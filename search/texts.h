@@ -93,8 +93,8 @@ struct ChoiceTexts {
     Text site_refused;
     Text site_not_saved;
     // Why an address is refused, by its addresses::AddressFault; the address
-    // it would have been stands between the two "meant" texts after the
-    // no-scheme reason.
+    // it would have been stands between the two "meant" texts, on a line
+    // after the no-scheme reason.
     Text address_empty;
     Text address_no_scheme;
     Text address_meant_before;

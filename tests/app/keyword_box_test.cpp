@@ -321,7 +321,8 @@ TEST_F(KeywordBoxTest, TheDialogSaysWhyAnAddressIsRefusedInChinese) {
     };
     const Case cases[] = {
         {"search.example:8080", "search.example:8080",
-         to_qstring(texts.address_no_scheme) + ui_text("是不是要写 http://search.example:8080 ？")},
+         to_qstring(texts.address_no_scheme) +
+             ui_text("\n是不是要写 http://search.example:8080 ？")},
         {"http:/search.example", "http:/search.example", to_qstring(texts.address_no_scheme)},
         {"ftp://search.example", "ftp://search.example", to_qstring(texts.address_other_scheme)},
         {"http://", "http://", to_qstring(texts.address_no_host)},
@@ -345,6 +346,11 @@ TEST_F(KeywordBoxTest, TheDialogSaysWhyAnAddressIsRefusedInChinese) {
                   ui_text("地址不可用：\"") + ui_text(c.named) + QStringLiteral("\"\n") + c.reason)
             << c.typed;
         EXPECT_FALSE(c.reason.isEmpty());
+        // Wide enough for each reason on a line of its own.
+        for (const QString& line : c.reason.split(QLatin1Char('\n'))) {
+            EXPECT_LE(refusal->fontMetrics().horizontalAdvance(line), refusal->width())
+                << line.toStdString();
+        }
     }
     shown->reject();
 }
@@ -431,6 +437,23 @@ TEST_F(KeywordBoxTest, TheDropDownOffersMatchesAndEnterOnOneSearchesIt) {
     ASSERT_EQ(searched.size(), 1U);
     EXPECT_EQ(to_qstring(searched[0]), ui_text("功夫熊猫"));
     EXPECT_EQ(box().text(), ui_text("功夫熊猫"));
+}
+
+// A keyword wider than the box widens the list, within the window, rather
+// than being cut short at the box's edge.
+TEST_F(KeywordBoxTest, TheDropDownWidensForALongKeywordWithinTheWindow) {
+    settings.root_source = RootSource::settings_file;
+    settings.history.on = true;
+    start();
+    const QString long_one = ui_text("功夫 1080p 中英双字幕 全集 第一季");
+    search_for(long_one);
+    ASSERT_TRUE(offers({long_one}));
+    ASSERT_EQ(offered(), QStringList{long_one});
+    const QAbstractItemView* list = box().completer()->popup();
+    const int text_width = QFontMetrics(list->font()).horizontalAdvance(long_one);
+    EXPECT_GT(text_width, box().width()) << "the case needs a keyword wider than the box";
+    EXPECT_GT(list->width(), box().width());
+    EXPECT_LE(box().mapTo(&window, QPoint()).x() + list->width(), window.width());
 }
 
 }  // namespace
