@@ -103,9 +103,9 @@ struct ResultSearch::CommandContext : std::enable_shared_from_this<CommandContex
                    Show show);
 
     void search(const CommandHandle& handle, const Text& keyword);
-    void load_page(const CommandHandle& handle, int append, const Text& keyword);
+    void load_page(const CommandHandle& handle, Paging paging, const Text& keyword);
     void show_found(const std::optional<PageRows>& read);
-    void show_page(const CommandHandle& handle, int page, int append,
+    void show_page(const CommandHandle& handle, int page, Paging paging,
                    const std::optional<PageRows>& read);
 
     WindowView& view;
@@ -211,7 +211,7 @@ void ResultSearch::CommandContext::show_found(const std::optional<PageRows>& rea
     list_root = read->root;
 }
 
-void ResultSearch::CommandContext::load_page(const CommandHandle& handle, int append,
+void ResultSearch::CommandContext::load_page(const CommandHandle& handle, Paging paging,
                                              const Text& keyword) {
     // Taken when the command's turn comes, so it pages on from the list that
     // the commands before it left; current_page itself is raised only with
@@ -224,12 +224,12 @@ void ResultSearch::CommandContext::load_page(const CommandHandle& handle, int ap
     // a search tries them.
     std::vector<Text> tried = list_root.empty() ? roots : std::vector<Text>{list_root};
     read_then(handle, std::move(tried), result_page_path(keyword, page),
-              [handle, page, append](CommandContext& context, const std::optional<PageRows>& read) {
-                  context.show_page(handle, page, append, read);
+              [handle, page, paging](CommandContext& context, const std::optional<PageRows>& read) {
+                  context.show_page(handle, page, paging, read);
               });
 }
 
-void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int page, int append,
+void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int page, Paging paging,
                                              const std::optional<PageRows>& read) {
     // Nothing, or only part of the page, was read: a cut-off list would pass
     // for a whole page.
@@ -239,7 +239,7 @@ void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int pa
     }
     scheduler.run_exclusive([&] {
         state.current_page = page;
-        if (append != 1) view.list_clear();
+        if (paging == Paging::replace_list) view.list_clear();
         show_rows(view, roots, *read);
     });
     list_root = read->root;
@@ -269,10 +269,10 @@ void ResultSearch::search(const Text& keyword) {
         }));
 }
 
-void ResultSearch::page(int append, const Text& keyword) {
+void ResultSearch::page(Paging paging, const Text& keyword) {
     commands_.submit(
-        command(context_, [append, keyword](CommandContext& context, const CommandHandle& handle) {
-            context.load_page(handle, append, keyword);
+        command(context_, [paging, keyword](CommandContext& context, const CommandHandle& handle) {
+            context.load_page(handle, paging, keyword);
         }));
 }
 
