@@ -53,7 +53,7 @@ class ResultSearch {
 
   private:
     struct CommandContext;
-    using CommandRun = std::function<void(CommandContext&, const CommandHandle&)>;
+    using CommandRun = std::function<void(CommandContext&, CommandHandle)>;
     [[nodiscard]] static CommandQueue::Command command(const std::weak_ptr<CommandContext>& context,
                                                        CommandRun run);
 
