@@ -23,8 +23,9 @@ EventHandlers::EventHandlers(MainWindow& window, const WindowParts& parts, Progr
       state_(state),
       workflows_(std::move(workflows)) {
     connect(&window, &MainWindow::search_clicked, this, [this] { search(); });
-    connect(&window, &MainWindow::next_page_clicked, this, [this] { page(0); });
-    connect(&window, &MainWindow::add_page_requested, this, [this] { page(1); });
+    connect(&window, &MainWindow::next_page_clicked, this, [this] { page(Paging::replace_list); });
+    connect(&window, &MainWindow::add_page_requested, this,
+            [this] { page(Paging::append_to_list); });
     // The hidden button's check: nothing waits for it to end.
     connect(&window, &MainWindow::update_check_clicked, this, [this] {
         if (workflows_.check_update) workflows_.check_update([] {});
@@ -69,8 +70,8 @@ void EventHandlers::search() {
     if (workflows_.search) workflows_.search(keyword());
 }
 
-void EventHandlers::page(int append) {
-    if (workflows_.page) workflows_.page(append, keyword());
+void EventHandlers::page(Paging paging) {
+    if (workflows_.page) workflows_.page(paging, keyword());
 }
 
 void EventHandlers::list_double_clicked() { resolve_selected_row(workflows_.resolve_magnet); }

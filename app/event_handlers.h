@@ -42,7 +42,7 @@ class EventHandlers final : public QObject {
   private:
     [[nodiscard]] Text keyword();
     void search();
-    void page(int append);
+    void page(Paging paging);
     void list_double_clicked();
     void copy_magnet();
     void copy_address();

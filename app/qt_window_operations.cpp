@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <utility>
 
 #include "app/free_memory.h"
 #include "app/link_uri.h"
@@ -41,6 +44,32 @@ void set_text_of(QWidget& widget, const QString& text) {
         button->setText(text);
     } else {
         widget.setWindowTitle(text);
+    }
+}
+
+// The posted form of a background run's `then`: run once on the window's
+// thread, and let go of there with all it holds, whichever thread lets go
+// of `then` last.
+std::function<void()> once_on_window_thread(std::shared_ptr<std::function<void()>> then) {
+    return [then = std::move(then)] { std::exchange(*then, nullptr)(); };
+}
+
+// A crew thread's, once the work is done: hands `then` to the window's
+// thread. A command waits for it, and ends only there, so `then` must not be
+// lost: a post refused for want of memory keeps it here and is made again a
+// little later, until one goes through or the program closes, after which
+// no `then` is made.
+void hand_over(WindowThread& window_thread, const std::atomic<bool>& open,
+               const std::shared_ptr<std::function<void()>>& then) {
+    for (;;) {
+        try {
+            window_thread.post(once_on_window_thread(then));
+            return;
+        } catch (...) {
+            // Out of memory, all but surely.
+            if (!open) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
@@ -184,24 +213,19 @@ void QtWindowOperations::call_later(int milliseconds, std::function<void()> call
 }
 
 void QtWindowOperations::start_background(std::function<void()> work, std::function<void()> then) {
-    // Shared by the two ways `then` may go to the window's thread.
     auto finish = std::make_shared<std::function<void()>>(std::move(then));
     try {
-        crew_.start([&window_thread = window_thread_, work = std::move(work), finish] {
-            try {
+        crew_.start(
+            [&window_thread = window_thread_, open = open_, work = std::move(work), finish] {
                 work();
-                // What a big page took while it was read and matched is free
-                // now.
+                // What a big page took while it was read and matched is free now.
                 give_back_free_memory();
-                window_thread.post(std::move(*finish));
-            } catch (...) {
-                // `work` and the post do not throw but for want of memory;
-                // `then` is then lost, and with it only this run's end.
-            }
-        });
+                hand_over(window_thread, *open, finish);
+            });
     } catch (...) {
-        // No thread to be had: the run ends as one whose work failed.
-        window_thread_.post(std::move(*finish));
+        // No thread to be had: the run ends as one whose work failed. Should
+        // even this post fail, the caller, on the window's thread, hears it.
+        window_thread_.post(once_on_window_thread(finish));
     }
 }
 

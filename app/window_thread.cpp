@@ -69,8 +69,15 @@ void WindowThread::post(std::function<void()> call, int milliseconds) {
     // Posted under the lock: the window's thread cannot take this call, run
     // it and let the window go before the post is done with it, so a call
     // that has returned no longer touches the window.
-    QMetaObject::invokeMethod(
-        runner_.get(), [this] { run_queue(); }, Qt::QueuedConnection);
+    try {
+        QMetaObject::invokeMethod(
+            runner_.get(), [this] { run_queue(); }, Qt::QueuedConnection);
+    } catch (...) {
+        // No memory for the event: a call left in the queue would run only
+        // with some later post, or twice if the caller posts it again.
+        queue_.pop_back();
+        throw;
+    }
 }
 
 void WindowThread::close() {

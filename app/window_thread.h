@@ -51,7 +51,8 @@ class WindowThread {
     // `milliseconds` (0 or less: when the loop gets to it); returns at once.
     // `call` must own what it uses. What it throws stops there: nobody waits
     // for it, and let into Qt's loop it would end the program. A call not
-    // made by the time of close() is never made.
+    // made by the time of close() is never made. Throws std::bad_alloc when
+    // memory is short; nothing is posted then, and `call` is gone.
     void post(std::function<void()> call, int milliseconds = 0);
 
     // Window's thread, once its loop has ended: no call is made any more.

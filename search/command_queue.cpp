@@ -46,7 +46,7 @@ std::function<bool()> CommandHandle::wanted_check() const {
     return [claim = claim_] { return claim->wanted.load(); };
 }
 
-void CommandHandle::end() const {
+void CommandHandle::end() {
     if (claim_->ended) return;
     claim_->ended = true;
     if (const std::shared_ptr<Core> core = core_.lock()) core->finished(claim_);
@@ -70,7 +70,7 @@ void CommandHandle::Core::run_waiting() {
 void CommandHandle::Core::start(const CommandQueue::Command& command) {
     call_off_leftovers();
     running = std::make_shared<Claim>();
-    const CommandHandle handle(running, weak_from_this());
+    CommandHandle handle(running, weak_from_this());
     tell_load();
     try {
         command(handle);

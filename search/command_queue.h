@@ -32,8 +32,9 @@ class CommandHandle {
     // The same question as a function, for a transfer to ask as it runs.
     [[nodiscard]] std::function<bool()> wanted_check() const;
     // Window's thread: the command has ended; the next one may run. Its work
-    // may still be wanted afterwards, until a later command starts.
-    void end() const;
+    // may still be wanted afterwards, until a later command starts. Every
+    // copy of the handle speaks for the same command.
+    void end();
 
   private:
     friend class CommandQueue;
@@ -47,7 +48,9 @@ class CommandHandle {
 
 class CommandQueue {
   public:
-    using Command = std::function<void(const CommandHandle& handle)>;
+    // Takes its handle by value: the command ends through it, or through a
+    // copy that it hands on to what finishes its work.
+    using Command = std::function<void(CommandHandle handle)>;
     // How many commands are under way: one running or none, and how many
     // wait behind it. Told after every change, on the window's thread.
     struct Load {

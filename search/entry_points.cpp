@@ -43,8 +43,8 @@ Workflows make_workflows(const WindowParts& window, ProgramState& state, const S
                              std::exchange(ahead, nullptr));
             },
         .search = [result_search](const Text& keyword) { result_search->search(keyword); },
-        .page = [result_search](int append,
-                                const Text& keyword) { result_search->page(append, keyword); },
+        .page = [result_search](Paging paging,
+                                const Text& keyword) { result_search->page(paging, keyword); },
         .resolve_magnet = resolving_magnet(window, MagnetUse::open),
         .copy_magnet = resolving_magnet(window, MagnetUse::copy),
         .close =

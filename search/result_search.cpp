@@ -98,14 +98,13 @@ struct ResultSearch::CommandContext : std::enable_shared_from_this<CommandContex
 
     void begin(Text busy);
     void load_changed(CommandQueue::Load load);
-    void end(const CommandHandle& handle);
-    void read_then(const CommandHandle& handle, std::vector<Text> tried, const Text& path,
-                   Show show);
+    void end(CommandHandle& handle);
+    void read_then(CommandHandle handle, std::vector<Text> tried, const Text& path, Show show);
 
-    void search(const CommandHandle& handle, const Text& keyword);
-    void load_page(const CommandHandle& handle, int append, const Text& keyword);
+    void search(CommandHandle handle, const Text& keyword);
+    void load_page(CommandHandle handle, Paging paging, const Text& keyword);
     void show_found(const std::optional<PageRows>& read);
-    void show_page(const CommandHandle& handle, int page, int append,
+    void show_page(const CommandHandle& handle, int page, Paging paging,
                    const std::optional<PageRows>& read);
 
     WindowView& view;
@@ -126,13 +125,13 @@ struct ResultSearch::CommandContext : std::enable_shared_from_this<CommandContex
 // its turn comes.
 CommandQueue::Command ResultSearch::command(const std::weak_ptr<CommandContext>& context,
                                             CommandRun run) {
-    return [context, run = std::move(run)](const CommandHandle& handle) {
+    return [context, run = std::move(run)](CommandHandle handle) {
         const std::shared_ptr<CommandContext> alive = context.lock();
         if (!alive) {
             handle.end();
             return;
         }
-        run(*alive, handle);
+        run(*alive, std::move(handle));
     };
 }
 
@@ -155,7 +154,7 @@ void ResultSearch::CommandContext::load_changed(CommandQueue::Load load) {
 }
 
 // A command ends, whatever became of it, and lets the next one run.
-void ResultSearch::CommandContext::end(const CommandHandle& handle) {
+void ResultSearch::CommandContext::end(CommandHandle& handle) {
     busy_status = {};
     handle.end();
 }
@@ -163,14 +162,16 @@ void ResultSearch::CommandContext::end(const CommandHandle& handle) {
 // Reads `path` under the first of `tried` that answers, off the window's
 // thread, for as long as the command wants it, then has `show` show what
 // came, and ends the command on every path.
-void ResultSearch::CommandContext::read_then(const CommandHandle& handle, std::vector<Text> tried,
+void ResultSearch::CommandContext::read_then(CommandHandle handle, std::vector<Text> tried,
                                              const Text& path, Show show) {
+    // Asked before the handle moves to the continuation.
+    std::function<bool()> wanted = handle.wanted_check();
     scheduler.in_background(
-        [tried = std::move(tried), path, wanted = handle.wanted_check()] {
+        [tried = std::move(tried), path, wanted = std::move(wanted)] {
             return read_page_rows(tried, path, wanted);
         },
-        [context = weak_from_this(), handle,
-         show = std::move(show)](const std::optional<PageRows>& read) {
+        [context = weak_from_this(), handle = std::move(handle),
+         show = std::move(show)](const std::optional<PageRows>& read) mutable {
             const std::shared_ptr<CommandContext> alive = context.lock();
             // Called off: the command has ended already, and nothing of it
             // reaches the window.
@@ -189,9 +190,9 @@ void ResultSearch::CommandContext::read_then(const CommandHandle& handle, std::v
         });
 }
 
-void ResultSearch::CommandContext::search(const CommandHandle& handle, const Text& keyword) {
+void ResultSearch::CommandContext::search(CommandHandle handle, const Text& keyword) {
     begin(workflow_texts().searching);
-    read_then(handle, roots, result_page_path(keyword, 1),
+    read_then(std::move(handle), roots, result_page_path(keyword, 1),
               [](CommandContext& context, const std::optional<PageRows>& read) {
                   context.show_found(read);
               });
@@ -211,7 +212,7 @@ void ResultSearch::CommandContext::show_found(const std::optional<PageRows>& rea
     list_root = read->root;
 }
 
-void ResultSearch::CommandContext::load_page(const CommandHandle& handle, int append,
+void ResultSearch::CommandContext::load_page(CommandHandle handle, Paging paging,
                                              const Text& keyword) {
     // Taken when the command's turn comes, so it pages on from the list that
     // the commands before it left; current_page itself is raised only with
@@ -223,13 +224,15 @@ void ResultSearch::CommandContext::load_page(const CommandHandle& handle, int ap
     // The list's own site pages on; before any list, the roots are tried as
     // a search tries them.
     std::vector<Text> tried = list_root.empty() ? roots : std::vector<Text>{list_root};
-    read_then(handle, std::move(tried), result_page_path(keyword, page),
-              [handle, page, append](CommandContext& context, const std::optional<PageRows>& read) {
-                  context.show_page(handle, page, append, read);
-              });
+    Show show = [handle, page, paging](CommandContext& context,
+                                       const std::optional<PageRows>& read) {
+        context.show_page(handle, page, paging, read);
+    };
+    read_then(std::move(handle), std::move(tried), result_page_path(keyword, page),
+              std::move(show));
 }
 
-void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int page, int append,
+void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int page, Paging paging,
                                              const std::optional<PageRows>& read) {
     // Nothing, or only part of the page, was read: a cut-off list would pass
     // for a whole page.
@@ -239,7 +242,7 @@ void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int pa
     }
     scheduler.run_exclusive([&] {
         state.current_page = page;
-        if (append != 1) view.list_clear();
+        if (paging == Paging::replace_list) view.list_clear();
         show_rows(view, roots, *read);
     });
     list_root = read->root;
@@ -264,15 +267,15 @@ ResultSearch::~ResultSearch() = default;
 
 void ResultSearch::search(const Text& keyword) {
     commands_.submit_calling_off(
-        command(context_, [keyword](CommandContext& context, const CommandHandle& handle) {
-            context.search(handle, keyword);
+        command(context_, [keyword](CommandContext& context, CommandHandle handle) {
+            context.search(std::move(handle), keyword);
         }));
 }
 
-void ResultSearch::page(int append, const Text& keyword) {
+void ResultSearch::page(Paging paging, const Text& keyword) {
     commands_.submit(
-        command(context_, [append, keyword](CommandContext& context, const CommandHandle& handle) {
-            context.load_page(handle, append, keyword);
+        command(context_, [paging, keyword](CommandContext& context, CommandHandle handle) {
+            context.load_page(std::move(handle), paging, keyword);
         }));
 }
 

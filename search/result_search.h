@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/command_queue.h"
+#include "search/paging.h"
 #include "text/text.h"
 
 class WindowView;
@@ -39,11 +40,11 @@ class ResultSearch {
     // nothing but the status.
     void search(const Text& keyword);
     // A paging command: when its turn comes, loads the page after
-    // current_page (`append` of exactly 1 keeps the rows there) and, with its
+    // current_page, replacing the list or appending to it, and, with its
     // rows, sets current_page to it; a second after its rows the status shows
     // the page label. A page that could not be read whole leaves the list and
     // current_page as they were.
-    void page(int append, const Text& keyword);
+    void page(Paging paging, const Text& keyword);
     // Calls off every command and what is left of those that have ended.
     void call_off();
     // Commands that begin from now on read their pages at `roots` (at least
@@ -52,7 +53,7 @@ class ResultSearch {
 
   private:
     struct CommandContext;
-    using CommandRun = std::function<void(CommandContext&, const CommandHandle&)>;
+    using CommandRun = std::function<void(CommandContext&, CommandHandle)>;
     [[nodiscard]] static CommandQueue::Command command(const std::weak_ptr<CommandContext>& context,
                                                        CommandRun run);
 

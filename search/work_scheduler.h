@@ -67,7 +67,8 @@ class WorkScheduler {
 
   protected:
     // in_background's thread: runs `work`, then hands `then` to the window's
-    // thread; when no thread can be had, `work` never runs and `then`
-    // follows all the same. Neither may throw.
+    // thread, and loses it on the way only when the program closes (not for
+    // want of memory: a command waits on it); when no thread can be had,
+    // `work` never runs and `then` follows all the same. Neither may throw.
     virtual void start_background(std::function<void()> work, std::function<void()> then) = 0;
 };

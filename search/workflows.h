@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "search/paging.h"
 #include "text/text.h"
 
 // The entry points the main window's handlers call, all on the window's
@@ -17,9 +18,8 @@ struct Workflows {
     // The search click, with the keyword the box held at the click: calls
     // off every command before it that has not ended, and runs at once.
     std::function<void(Text keyword)> search;
-    // 下一页 (`append` 0) and 加入下一页 (`append` 1): runs once the commands
-    // before it have ended.
-    std::function<void(int append, Text keyword)> page;
+    // 下一页 and 加入下一页: runs once the commands before it have ended.
+    std::function<void(Paging paging, Text keyword)> page;
     std::function<void(Text link)> resolve_magnet;
     // resolve_magnet's fetch and cut, ending on the clipboard instead of the
     // desktop; on a worker of its own too. Entry points without it leave the

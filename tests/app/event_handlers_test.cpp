@@ -65,21 +65,23 @@ struct PagingCase {
     const char* name;
     const char16_t* control;
     bool press_only;  // a left-button press, not a click
-    int append;
+    Paging paging;
 };
 
 const PagingCase paging_cases[] = {
-    {"next page", u"按钮3", false, 0},
-    {"add next page", u"按钮2", false, 1},
-    {"press on the hint", u"透明标签2", true, 1},
+    {"next page", u"按钮3", false, Paging::replace_list},
+    {"add next page", u"按钮2", false, Paging::append_to_list},
+    {"press on the hint", u"透明标签2", true, Paging::append_to_list},
 };
 
 // The page number is the workflow's to raise, when the command's turn comes:
 // the handler hands the command on as it was made.
 TEST_F(EventHandlersTest, EveryPagingControlHandsOnItsCommandWithTheKeywordOfItsClick) {
-    std::vector<std::pair<int, Text>> calls;
+    std::vector<std::pair<Paging, Text>> calls;
     Workflows workflows;
-    workflows.page = [&](int append, const Text& keyword) { calls.emplace_back(append, keyword); };
+    workflows.page = [&](Paging paging, const Text& keyword) {
+        calls.emplace_back(paging, keyword);
+    };
     wire(std::move(workflows));
     for (const PagingCase& paging : paging_cases) {
         SCOPED_TRACE(paging.name);
@@ -96,8 +98,8 @@ TEST_F(EventHandlersTest, EveryPagingControlHandsOnItsCommandWithTheKeywordOfIts
                 QTest::mouseClick(control, Qt::LeftButton);
             }
         }
-        EXPECT_EQ(calls, (std::vector<std::pair<int, Text>>{{paging.append, Text("k1")},
-                                                            {paging.append, Text("k2")}}));
+        EXPECT_EQ(calls, (std::vector<std::pair<Paging, Text>>{{paging.paging, Text("k1")},
+                                                               {paging.paging, Text("k2")}}));
         EXPECT_EQ(state.current_page, 0);
     }
 }
@@ -111,8 +113,9 @@ TEST_F(EventHandlersTest, CommandsGoToTheWorkflowsAtOnceInTheOrderMadeWithTheirK
     std::vector<bool> on_window_thread;
     std::atomic<int> resolutions{0};
     Workflows workflows;
-    workflows.page = [&](int append, const Text& keyword) {
-        runs.push_back(std::string("page") + (append == 1 ? " appended " : " ") + keyword.str());
+    workflows.page = [&](Paging paging, const Text& keyword) {
+        runs.push_back(std::string("page") +
+                       (paging == Paging::append_to_list ? " appended " : " ") + keyword.str());
         on_window_thread.push_back(QThread::currentThread() == window.thread());
     };
     workflows.search = [&](const Text& keyword) {

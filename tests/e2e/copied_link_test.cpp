@@ -8,43 +8,33 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "program_fixture.h"
+#include "stand_in_xdg_open.h"
 
 namespace {
 
 class CopiedLinkTest : public ProgramFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
         // It keeps its one argument and, as where no program is set up for
         // magnet links, exits with 3.
-        QFile script(folder_.filePath("xdg-open"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(
-            "#!/bin/sh\n"
-            "folder=$(dirname \"$0\")\n"
-            "printf '%s' \"$1\" > \"$folder/argument.part\"\n"
-            "mv \"$folder/argument.part\" \"$folder/argument\"\n"
-            "exit 3\n");
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", folder_.path().toLocal8Bit() + ":" + path_before_);
+        ASSERT_TRUE(
+            xdg_open_.install_script("printf '%s' \"$1\" > \"$folder/argument.part\"\n"
+                                     "mv \"$folder/argument.part\" \"$folder/argument\"\n"
+                                     "exit 3\n"));
         hand_magnets_to_the_desktop();
         start_program();
     }
-    void TearDown() override { qputenv("PATH", path_before_); }
 
     [[nodiscard]] QString received() const {
-        QFile argument(folder_.filePath("argument"));
+        QFile argument(xdg_open_.file("argument"));
         return argument.open(QIODevice::ReadOnly) ? QString::fromUtf8(argument.readAll())
                                                   : QString();
     }
 
   private:
-    QTemporaryDir folder_;
-    QByteArray path_before_ = qgetenv("PATH");
+    StandInXdgOpen xdg_open_;
 };
 
 TEST_F(CopiedLinkTest, TheClipboardHoldsTheLinkXdgOpenReceives) {

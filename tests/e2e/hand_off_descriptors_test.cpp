@@ -7,32 +7,26 @@
 // standard streams.
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "demo_pages.h"
 #include "program_fixture.h"
+#include "stand_in_xdg_open.h"
 
 namespace {
 
 class HandOffDescriptorsTest : public ProgramFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        ASSERT_TRUE(QFile::link(QStringLiteral(HANDLER_PROBE), folder_.filePath("xdg-open")));
-        qputenv("PATH", folder_.path().toLocal8Bit() + ":" + path_before_);
+        ASSERT_TRUE(xdg_open_.install_link(QStringLiteral(HANDLER_PROBE)));
         qputenv("HANDLER_PROBE_OUT", inherited().toLocal8Bit());
         hand_magnets_to_the_desktop();
     }
-    void TearDown() override {
-        qputenv("PATH", path_before_);
-        qunsetenv("HANDLER_PROBE_OUT");
-    }
-    [[nodiscard]] QString inherited() const { return folder_.filePath("inherited"); }
+    void TearDown() override { qunsetenv("HANDLER_PROBE_OUT"); }
+    [[nodiscard]] QString inherited() const { return xdg_open_.file("inherited"); }
 
   private:
-    QTemporaryDir folder_;
-    QByteArray path_before_ = qgetenv("PATH");
+    StandInXdgOpen xdg_open_;
 };
 
 TEST_F(HandOffDescriptorsTest, WhileAPageIsReadTheHandlerGetsOnlyTheStandardStreams) {

@@ -9,11 +9,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/link_uri.h"
 #include "program_fixture.h"
+#include "stand_in_xdg_open.h"
 
 namespace {
 
@@ -23,33 +23,23 @@ const char* const magnet_link =
 class LateHandOffTest : public ProgramFixture, public testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
         // It fails once the test lets it, well after the program's patience.
-        QFile script(file("xdg-open"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(
-            "#!/bin/sh\n"
-            "folder=$(dirname \"$0\")\n"
+        ASSERT_TRUE(xdg_open_.install_script(
             "for wait in $(seq 600); do [ -e \"$folder/release\" ] && break; sleep 0.05; done\n"
             "touch \"$folder/failing\"\n"
-            "exit 3\n");
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", folder_.path().toLocal8Bit() + ":" + path_before_);
+            "exit 3\n"));
         hand_magnets_to_the_desktop();
         start_program();
     }
-    void TearDown() override { qputenv("PATH", path_before_); }
 
-    [[nodiscard]] QString file(const char* name) const { return folder_.filePath(name); }
+    [[nodiscard]] QString file(const char* name) const { return xdg_open_.file(name); }
     void let_xdg_open_fail() const {
         QFile release(file("release"));
         ASSERT_TRUE(release.open(QIODevice::WriteOnly));
     }
 
   private:
-    QTemporaryDir folder_;
-    QByteArray path_before_ = qgetenv("PATH");
+    StandInXdgOpen xdg_open_;
 };
 
 TEST_P(LateHandOffTest, ALateFailureCopiesTheLinkUnlessANewerStatusHasBeenShown) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,15 +19,15 @@ namespace {
 class Commands {
   public:
     CommandQueue::Command at_once(std::string name) {
-        return [this, name](const CommandHandle& handle) {
+        return [this, name](CommandHandle handle) {
             ran.push_back(name);
             handle.end();
         };
     }
     CommandQueue::Command waiting(std::string name) {
-        return [this, name](const CommandHandle& handle) {
+        return [this, name](CommandHandle handle) {
             ran.push_back(name);
-            handles.emplace(name, handle);
+            handles.emplace(name, std::move(handle));
         };
     }
     void end(const std::string& name) { handles.at(name).end(); }
@@ -111,9 +112,9 @@ TEST(CommandQueue, AnEndedCommandsWorkIsWantedUntilTheNextCommandStarts) {
 TEST(CommandQueue, AnEndMadeInsideTheCommandLetsTheNextOneRunAfterIt) {
     CommandQueue queue;
     Names events;
-    queue.submit([&](const CommandHandle& handle) {
+    queue.submit([&](CommandHandle handle) {
         events.emplace_back("first begins");
-        queue.submit([&](const CommandHandle& second) {
+        queue.submit([&](CommandHandle second) {
             events.emplace_back("second");
             second.end();
         });
@@ -129,7 +130,7 @@ TEST(CommandQueue, ACommandThatThrowsHasEnded) {
     CommandQueue queue;
     Commands commands;
     std::unique_ptr<CommandHandle> kept;
-    queue.submit([&](const CommandHandle& handle) {
+    queue.submit([&](CommandHandle handle) {
         kept = std::make_unique<CommandHandle>(handle);
         throw std::bad_alloc();
     });

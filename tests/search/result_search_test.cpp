@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "recording_scheduler.h"
@@ -52,8 +53,8 @@ class ResultSearchTest : public ::testing::Test {
         search_->search(view_.get_text(Control::编辑框1));
         scheduler_.run_posted();
     }
-    void next_page(int append) {
-        search_->page(append, view_.get_text(Control::编辑框1));
+    void next_page(Paging paging) {
+        search_->page(paging, view_.get_text(Control::编辑框1));
         scheduler_.run_posted();
     }
     std::vector<std::string> targets() const {
@@ -148,15 +149,15 @@ TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
     serve(numbered_page);
     view_.set_text(Control::编辑框1, gbk("功夫2"));
     search_box();
-    next_page(0);
+    next_page(Paging::replace_list);
     EXPECT_EQ(view_.rows(), rows_of({2}));
     EXPECT_EQ(view_.statuses().back(), gbk("现正为第（2）页"));
-    next_page(0);
+    next_page(Paging::replace_list);
     EXPECT_EQ(view_.rows(), rows_of({3}));
     EXPECT_EQ(view_.statuses().back(), gbk("现正为第（3）页"));
-    next_page(1);
+    next_page(Paging::append_to_list);
     EXPECT_EQ(view_.rows(), rows_of({3, 4}));
-    next_page(2);  // any value but 1 replaces
+    next_page(Paging::replace_list);
     EXPECT_EQ(view_.rows(), rows_of({5}));
 
     EXPECT_EQ(targets(), (std::vector<std::string>{
@@ -173,11 +174,11 @@ TEST_F(ResultSearchTest, PagingReplacesOrAppendsAndLabelsThePage) {
 TEST_F(ResultSearchTest, PagingBeforeAnySearchLoadsPageOneOfTheBoxesKeyword) {
     serve(numbered_page);
     view_.set_text(Control::编辑框1, "x");
-    next_page(0);
+    next_page(Paging::replace_list);
     EXPECT_EQ(targets(), std::vector<std::string>{"/s/%78/1/"});
     EXPECT_EQ(view_.statuses().back(), gbk("现正为第（1）页"));
     view_.set_text(Control::编辑框1, "y");
-    next_page(1);
+    next_page(Paging::append_to_list);
     EXPECT_EQ(targets().back(), "/s/%79/2/");
     EXPECT_EQ(view_.rows(), rows_of({1, 2}));
 }
@@ -187,7 +188,7 @@ TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
     // its host refuses the connection.
     serve(numbered_page);
     search_box();
-    next_page(0);
+    next_page(Paging::replace_list);
     site_->stop();
     const auto rows_before = view_.rows();
     const Text not_answering = gbk("网站没有应答，请检查地址和端口");
@@ -196,7 +197,7 @@ TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
     EXPECT_EQ(view_.statuses().back(), not_answering);
     EXPECT_EQ(state_.current_page, 2);
 
-    next_page(1);
+    next_page(Paging::append_to_list);
     EXPECT_EQ(state_.current_page, 2);
     EXPECT_EQ(view_.statuses().back(), not_answering);
     EXPECT_EQ(view_.rows(), rows_before);
@@ -206,12 +207,12 @@ TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
 // The commands that fetch a result page: a search, or a paging command.
 struct Command {
     const char* name;
-    // -1: a search; else the paging command's `append`.
-    int append;
+    // None: a search.
+    std::optional<Paging> paging;
 };
-constexpr Command search_command{"search", -1};
-constexpr Command next_page_command{"next page", 0};
-constexpr Command add_next_page_command{"add next page", 1};
+constexpr Command search_command{"search", std::nullopt};
+constexpr Command next_page_command{"next page", Paging::replace_list};
+constexpr Command add_next_page_command{"add next page", Paging::append_to_list};
 
 // What a command leaves: the window and the page it ends on.
 struct CommandRun {
@@ -233,10 +234,10 @@ CommandRun run_command(const Command& command, const test_site::Reply& reply) {
     ProgramState state;
     state.current_page = 3;
     ResultSearch search(view, scheduler, state, {Text(site.url(""))});
-    if (command.append == -1) {
-        search.search({});
+    if (command.paging) {
+        search.page(*command.paging, {});
     } else {
-        search.page(command.append, {});
+        search.search({});
     }
     scheduler.run_posted();
     return {view.statuses(), view.rows(), state.current_page, scheduler.delays()};
@@ -342,7 +343,7 @@ class CommandOrderTest : public ResultSearchTest {
 TEST_F(CommandOrderTest, APageClickedDuringASearchWaitsForItsList) {
     state_.current_page = 2;
     search_->search("a");
-    search_->page(0, "a");
+    search_->page(Paging::replace_list, "a");
     EXPECT_EQ(view_.status(), gbk("正在搜索……（1个等候）"));
     EXPECT_EQ(scheduler_.held_background(), 1u);
     answer(0);
@@ -378,7 +379,7 @@ TEST_F(CommandOrderTest, ASearchCallsOffAPageBeingRead) {
     for (const bool page_answers_first : {true, false}) {
         SCOPED_TRACE(page_answers_first ? "page answers first" : "search answers first");
         state_.current_page = 1;
-        search_->page(0, "a");
+        search_->page(Paging::replace_list, "a");
         search_->search("b");
         answer(page_answers_first ? 0 : 1);
         answer(0);
@@ -392,8 +393,8 @@ TEST_F(CommandOrderTest, ASearchCallsOffAPageBeingRead) {
 // Two pages: the second pages on from the first one's list, and only its
 // label is shown.
 TEST_F(CommandOrderTest, ASecondPagePagesOnFromTheFirst) {
-    search_->page(0, "a");
-    search_->page(1, "a");
+    search_->page(Paging::replace_list, "a");
+    search_->page(Paging::append_to_list, "a");
     EXPECT_EQ(scheduler_.held_background(), 1u);
     answer(0);
     answer(0);
@@ -410,7 +411,7 @@ TEST_F(CommandOrderTest, ASecondPagePagesOnFromTheFirst) {
 TEST_F(CommandOrderTest, APagesLabelNeverFollowsALaterSearch) {
     for (const bool label_first : {false, true}) {
         SCOPED_TRACE(label_first ? "label first" : "search first");
-        search_->page(0, "a");
+        search_->page(Paging::replace_list, "a");
         answer(0);
         if (label_first) let_a_second_pass();
         search_->search("b");
@@ -453,7 +454,7 @@ TEST(ResultSearchFailure, ARunThatThrowsEndsAndLetsTheNextCommandRun) {
     ProgramState state;
     ResultSearch search(view, scheduler, state, {Text(site.url(""))});
     search.search("a");
-    search.page(0, "a");
+    search.page(Paging::replace_list, "a");
     scheduler.run_posted();
     const auto statuses = view.statuses();
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), gbk("获取失败，请检查网络后重试")),
