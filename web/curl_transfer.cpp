@@ -58,9 +58,13 @@ struct Exchange {
     const KeepGoing* keep_going = nullptr;
     bool called_off = false;
     // Redirects followed, and the system's error number of the last failed
-    // connection, as libcurl counts and keeps them: together they tell which
-    // hop failed and how.
+    // connection, as libcurl keeps them: together they tell which hop failed
+    // and how.
     long redirects = 0;
+    // Requests sent again to the same address with the credentials that its
+    // answer (401, or 407 from a proxy) asked for. libcurl counts each among
+    // the redirects, though the page stays where it was.
+    long challenges_answered = 0;
     long os_errno = 0;
     // The proxy for the first hop. A redirect keeps it, whatever its scheme.
     ProxyChoice proxy;
@@ -86,6 +90,10 @@ bool is_temporary_redirect(int status) {
     return status >= 300 && status < 400 && status != 301 && status != 308;
 }
 
+// An answer that asks for credentials; a response after it is the same
+// request sent again with them.
+bool is_challenge(int status) { return status == 401 || status == 407; }
+
 // A 1xx status line: another header block follows.
 bool is_interim(std::string_view status_line) {
     const std::size_t space = status_line.find(' ');
@@ -102,6 +110,9 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     // Interim, redirect and final responses each begin with a status line;
     // only the last block and its body belong to the result.
     if (line.starts_with("HTTP/") && (exchange.headers_done || result.raw_headers.empty())) {
+        if (exchange.headers_done && is_challenge(status_code(result.raw_headers))) {
+            ++exchange.challenges_answered;
+        }
         result.raw_headers.clear();
         result.body.clear();
         exchange.headers_done = false;
@@ -479,6 +490,7 @@ CURLcode run_prepared(CURL* easy, Exchange& exchange) {
         exchange.result->content_type = content_type;
     }
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &exchange.redirects));
+    exchange.redirects = std::max(0L, exchange.redirects - exchange.challenges_answered);
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &exchange.os_errno));
     const char* effective = nullptr;
     if (exchange.redirects > 0 &&

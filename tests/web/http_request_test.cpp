@@ -271,6 +271,10 @@ TEST_F(HttpRequestTest, CredentialsGoToTheirSiteWhenItAsksAndNeverIntoTheReferer
     const std::string address = "http://us%40er:p%3Aw@" + guarded.authority() + "/s/x/1/";
     const Page page = fetch_page(Text(address));
     EXPECT_EQ(page.body, Text("in"));
+    // Asked again with the credentials, the page is still the one at the
+    // address asked for: its hrefs are read against it, user name and all.
+    EXPECT_EQ(page.address, Text(address));
+    EXPECT_EQ(page.moved_for_good_to, Text());
     const std::vector<Request> requests = guarded.requests();
     ASSERT_EQ(requests.size(), 2U);
     // "us@er:p:w" in base64.
