@@ -77,14 +77,14 @@ TEST(SiteRoots, TheNextRootIsTriedOnlyWhenOneFailsAsASite) {
         const RootPage read =
             fetch_from_roots({Text(first.url("")), Text(mirror.url(""))}, path, {});
         EXPECT_EQ(read.root, Text(c.passed_over ? mirror.url("") : first.url("")));
-        EXPECT_EQ(read.page.body, Text(c.passed_over ? "mirror" : c.first_reply.body));
+        EXPECT_EQ(Text(read.page.body), Text(c.passed_over ? "mirror" : c.first_reply.body));
         EXPECT_TRUE(read.moved_root.empty());
     }
     for (const std::string& dead : {refusing.root(), unresolvable_root}) {
         SCOPED_TRACE(dead);
         const RootPage read = fetch_from_roots({Text(dead), Text(mirror.url(""))}, path, {});
         EXPECT_EQ(read.root, Text(mirror.url("")));
-        EXPECT_EQ(read.page.body, Text("mirror"));
+        EXPECT_EQ(Text(read.page.body), Text("mirror"));
         EXPECT_EQ(mirror.requests().back().target, path.str());
     }
 }
@@ -130,7 +130,7 @@ TEST(SiteRoots, APermanentRedirectNamesTheRootItMovedTo) {
         SCOPED_TRACE(c.name);
         old_reply.set(test_site::redirect(c.location, c.status));
         const RootPage read = fetch_from_roots({Text(old.url(""))}, path, {});
-        EXPECT_EQ(read.page.body, Text("moved"));
+        EXPECT_EQ(Text(read.page.body), Text("moved"));
         EXPECT_EQ(read.root, Text(old.url("")));
         EXPECT_EQ(read.moved_root, c.moved_to != nullptr ? Text(moved.url(c.moved_to)) : Text());
     }
