@@ -179,7 +179,7 @@ const ::Page& large_page(bool marked_titles) {
             raw = std::move(marked_raw);
         }
         ::Page page;
-        page.body = Text(std::move(raw));
+        page.body = Bytes(std::move(raw));
         page.outcome = FetchOutcome::answered;
         page.status = 200;
         page.content_type = "text/html";
@@ -194,7 +194,7 @@ const ::Page& large_page(bool marked_titles) {
 // UTF-8, percent-decoded, and each match's text as it stands.
 std::vector<ResultRow> rows_as_written(const ::Page& page) {
     RegexObject regex;
-    regex.create(result_pattern, url_decode(page.body, true));
+    regex.create(result_pattern, url_decode(Text(page.body), true));
     const int count = regex.match_count();
     std::vector<ResultRow> rows;
     rows.reserve(static_cast<std::size_t>(count));

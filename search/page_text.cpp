@@ -30,7 +30,7 @@ Text searched_page_text(const Text& address, const Page& page) {
     std::optional<std::string> utf8 = page_in_utf8(address, page.content_type, page.body.view());
     // The keyword and the magnet link's percent-escapes are UTF-8 whatever
     // the page is written in, so the page is decoded from UTF-8 in either case.
-    return url_decode(utf8 ? Text(std::move(*utf8)) : page.body, true);
+    return url_decode(utf8 ? Text(std::move(*utf8)) : Text(page.body), true);
 }
 
 Text notice_page_text(const Text& address, const BytesPage& page) {

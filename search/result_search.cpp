@@ -18,6 +18,7 @@
 #include "search/work_scheduler.h"
 #include "text/html_references.h"
 #include "web/http_request.h"
+#include "web/url_parts.h"
 #include "web/url_resolve.h"
 
 namespace {
@@ -74,10 +75,10 @@ void show_rows(WindowView& view, const std::vector<Text>& roots, const PageRows&
     Text site;
     if (!read.moved_root.empty()) {
         status = texts.site_moved;
-        site = texts.moved_to_before + shown_root(read.moved_root);
+        site = texts.moved_to_before + shown_address(read.moved_root);
     } else if (read.root != roots.front()) {
         status = texts.site_fell_through;
-        site = texts.served_by_before + shown_root(read.root);
+        site = texts.served_by_before + shown_address(read.root);
     }
     view.show_site(site);
     view.show_status(read.rows.empty() ? texts.no_results : status);

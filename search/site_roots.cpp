@@ -21,24 +21,19 @@ std::string failure_words(const Page& page) {
 
 void report_passed_over(const Text& root, const Page& page, const Text& next) {
     if (!transfer_reports_on()) return;
-    const std::string line = "chenglan: search root " + shown_root(root).str() +
+    const std::string line = "chenglan: search root " + shown_address(root).str() +
                              " passed over: " + failure_words(page) + "; trying " +
-                             shown_root(next).str() + "\n";
+                             shown_address(next).str() + "\n";
     // One write: lines of other threads never cut into it.
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-// Where the authority of `address` begins (after "://") and ends.
-struct Authority {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
-
-Authority authority_of(const std::string& address) {
+// Where the authority of `address` (after "://") ends.
+std::size_t authority_end(const std::string& address) {
     const std::size_t scheme_end = address.find("://");
     const std::size_t begin = scheme_end == std::string::npos ? 0 : scheme_end + 3;
     const std::size_t end = address.find_first_of("/?#", begin);
-    return {begin, end == std::string::npos ? address.size() : end};
+    return end == std::string::npos ? address.size() : end;
 }
 
 // The path part of a root, without slashes at its end.
@@ -95,19 +90,8 @@ Text moved_root(const Text& root, const Text& path, const Text& moved_address) {
     if (moved.size() > path.size() && moved.ends_with(path.str())) {
         new_root = moved.substr(0, moved.size() - path.size());
     } else {
-        new_root = moved.substr(0, authority_of(moved).end);
+        new_root = moved.substr(0, authority_end(moved));
     }
     if (same_root(Text(new_root), root)) return {};
     return Text(new_root);
-}
-
-Text shown_root(const Text& root) {
-    std::string shown = root.str();
-    const Authority authority = authority_of(shown);
-    const std::size_t at = shown.rfind('@', authority.end);
-    if (at == std::string::npos || at < authority.begin) return root;
-    const std::size_t colon = shown.find(':', authority.begin);
-    if (colon == std::string::npos || colon > at) return root;
-    shown.replace(colon + 1, at - colon - 1, "***");
-    return Text(shown);
 }

@@ -42,6 +42,3 @@ struct RootPage {
 // `moved_address`: what stands before `path` there, or else the scheme and
 // authority of `moved_address`. Empty when that is `root` itself.
 [[nodiscard]] Text moved_root(const Text& root, const Text& path, const Text& moved_address);
-
-// `root` as it may be shown: a password in it is written "***".
-[[nodiscard]] Text shown_root(const Text& root);

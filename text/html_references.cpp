@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "text/codepage.h"
 #include "text/gbk_table_reading.h"
@@ -31,24 +33,30 @@ int hex_value(char c) {
     return (c | 0x20) - 'a' + 10;
 }
 
-// The GBK bytes of one character; none when GBK lacks it. GBK holds nothing
-// beyond the Basic Multilingual Plane.
-std::optional<std::string> gbk_of(char32_t code_point) {
-    if (code_point == 0 || code_point > 0xFFFF) return std::nullopt;
-    if (code_point < 0x80) return std::string(1, static_cast<char>(code_point));
+// Appends the GBK bytes of one character to `out`; false, appending
+// nothing, when GBK lacks it. GBK holds nothing beyond the Basic
+// Multilingual Plane.
+bool append_gbk(char32_t code_point, std::string& out) {
+    if (code_point == 0 || code_point > 0xFFFF) return false;
+    if (code_point < 0x80) {
+        out += static_cast<char>(code_point);
+        return true;
+    }
     const auto unit = static_cast<char16_t>(code_point);
     const gbk_tables::Tables& tables = gbk_tables::tables();
     // ICU writes "?" for a character that GBK lacks, or drops it when it is
     // one that may be ignored; the tables hold what ICU writes.
     if (!tables.usable) {
         const Text converted = u16_to_gbk(std::u16string_view(&unit, 1));
-        if (converted.empty() || converted == "?") return std::nullopt;
-        return converted.str();
+        if (converted.empty() || converted == "?") return false;
+        out += converted.view();
+        return true;
     }
     const std::uint16_t bytes = tables.bytes_of_unit[unit];
-    if (bytes == 0 || bytes == '?') return std::nullopt;
-    if (bytes < 0x100) return std::string(1, static_cast<char>(bytes));
-    return std::string{static_cast<char>(bytes >> 8), static_cast<char>(bytes & 0xFF)};
+    if (bytes == 0 || bytes == '?') return false;
+    if (bytes >= 0x100) out += static_cast<char>(bytes >> 8);
+    out += static_cast<char>(bytes & 0xFF);
+    return true;
 }
 
 // A reference read at an "&": how many bytes it takes and what it stands for.
@@ -97,31 +105,51 @@ std::optional<Reference> read_numeric(std::string_view text, std::size_t at) {
 
 using NamedTable = decltype(html_references::named_references);
 
-// Where the names that begin with each letter stand in the table: the
-// search then runs over a few dozen names instead of two thousand.
-struct FirstLetterRanges {
-    std::array<std::pair<std::size_t, std::size_t>, 128> of{};
-
-    explicit FirstLetterRanges(const NamedTable& table) {
-        for (std::size_t i = table.size(); i-- > 0;) {
-            auto& range = of[static_cast<unsigned char>(table[i].name.front()) & 0x7F];
-            if (range.second == 0) range.second = i + 1;
-            range.first = i;
+// The table's names in an open-addressed hash table, made once: a page may
+// hold a reference in every title, and a lookup then costs a hash of a few
+// bytes and, as a rule, one comparison.
+class NameIndex {
+  public:
+    explicit NameIndex(const NamedTable& table) : table_(table) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            std::size_t slot = hash(table[i].name) & mask;
+            while (slots_[slot] != 0) slot = (slot + 1) & mask;
+            slots_[slot] = static_cast<std::uint16_t>(i + 1);
         }
     }
+
+    [[nodiscard]] const html_references::NamedReference* find(std::string_view name) const {
+        for (std::size_t slot = hash(name) & mask;; slot = (slot + 1) & mask) {
+            const std::uint16_t entry = slots_[slot];
+            if (entry == 0) return nullptr;
+            const html_references::NamedReference& reference = table_[entry - 1];
+            if (reference.name == name) return &reference;
+        }
+    }
+
+  private:
+    // A power of two, more than twice the number of names: runs of taken
+    // slots stay short.
+    static constexpr std::size_t size = 8192;
+    static constexpr std::size_t mask = size - 1;
+    static_assert(size > 2 * std::tuple_size_v<NamedTable>);
+
+    // FNV-1a.
+    static std::size_t hash(std::string_view name) {
+        std::uint32_t value = 2166136261U;
+        for (const char c : name) {
+            value = (value ^ static_cast<unsigned char>(c)) * 16777619U;
+        }
+        return value;
+    }
+
+    const NamedTable& table_;
+    std::array<std::uint16_t, size> slots_{};
 };
 
 const html_references::NamedReference* find_named(std::string_view name) {
-    const auto& table = html_references::named_references;
-    static const FirstLetterRanges ranges(table);
-    const auto [first, last] = ranges.of[static_cast<unsigned char>(name.front()) & 0x7F];
-    const auto* end = table.begin() + last;
-    const auto* found =
-        std::lower_bound(table.begin() + first, end, name,
-                         [](const html_references::NamedReference& entry, std::string_view wanted) {
-                             return entry.name < wanted;
-                         });
-    return found != end && found->name == name ? found : nullptr;
+    static const NameIndex index(html_references::named_references);
+    return index.find(name);
 }
 
 // A name of the table at `at` + 1: the whole run of letters and digits when
@@ -160,17 +188,20 @@ std::optional<Reference> read_reference(std::string_view text, std::size_t at,
 
 constexpr char32_t no_break_space = 0xA0;
 
-// The GBK bytes of what `reference` stands for in `place`; none when GBK
-// lacks any of its characters.
-std::optional<std::string> gbk_of(const Reference& reference, ReferencePlace place) {
+// Appends the GBK bytes of what `reference` stands for in `place` to `out`;
+// false, appending nothing, when GBK lacks any of its characters.
+bool append_gbk(const Reference& reference, ReferencePlace place, std::string& out) {
     // GBK has no no-break space; between tags it shows as a space, which is
     // what a reader of the text is to see.
-    if (place == ReferencePlace::text && reference.first == no_break_space) return " ";
-    std::optional<std::string> bytes = gbk_of(reference.first);
-    if (!bytes || reference.second == 0) return bytes;
-    const std::optional<std::string> second = gbk_of(reference.second);
-    if (!second) return std::nullopt;
-    return *bytes + *second;
+    if (place == ReferencePlace::text && reference.first == no_break_space) {
+        out += ' ';
+        return true;
+    }
+    const std::size_t before = out.size();
+    if (!append_gbk(reference.first, out)) return false;
+    if (reference.second == 0 || append_gbk(reference.second, out)) return true;
+    out.resize(before);
+    return false;
 }
 
 }  // namespace
@@ -179,10 +210,7 @@ std::size_t append_character_reference(std::string_view text, std::size_t at, Re
                                        std::string& out) {
     const std::optional<Reference> reference = read_reference(text, at, place);
     if (!reference) return 0;
-    const std::optional<std::string> bytes = gbk_of(*reference, place);
-    if (!bytes) return 0;
-    out += *bytes;
-    return reference->length;
+    return append_gbk(*reference, place, out) ? reference->length : 0;
 }
 
 Text decode_character_references(const Text& text, ReferencePlace place) {

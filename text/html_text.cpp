@@ -3,6 +3,7 @@
 
 #include "text/html_text.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -48,38 +49,53 @@ bool needs_reading(std::string_view html) {
     return false;
 }
 
-// One pass over the piece: tags skipped, references decoded, white space
-// collapsed and the ASCII spaces at the ends left out as it goes.
+// One pass over the piece, written over the piece itself as it is read:
+// tags skipped, references decoded, white space collapsed and the ASCII
+// spaces at the ends left out as it goes. What is written never overtakes
+// what is read: a tag or a run of white space writes less than it takes,
+// and a reference at most as much (a character of two GBK bytes is written
+// in four bytes at the least, as "&ne;" is), so every byte is read before it
+// is written over.
 class ShownText {
   public:
-    explicit ShownText(std::size_t size) { out_.reserve(size); }
+    explicit ShownText(std::string& text) : text_(text) {}
 
     void space() { space_owed_ = true; }
-    void bytes(std::string_view bytes) {
-        if (space_owed_ && !out_.empty()) out_ += ' ';
-        space_owed_ = false;
-        out_ += bytes;
+    // The `length` bytes at `at`, at or after what has been written.
+    void bytes(std::size_t at, std::size_t length) {
+        owed_space();
+        if (at != written_) std::memmove(text_.data() + written_, text_.data() + at, length);
+        written_ += length;
     }
     // The reference at `at`, or the "&" as written; gives the bytes taken.
-    std::size_t reference(std::string_view html, std::size_t at) {
+    std::size_t reference(std::size_t at) {
         decoded_.clear();
         const std::size_t taken =
-            append_character_reference(html, at, ReferencePlace::text, decoded_);
+            append_character_reference(text_, at, ReferencePlace::text, decoded_);
         if (taken == 0) {
-            bytes("&");
+            bytes(at, 1);
             return 1;
         }
         if (decoded_.size() == 1 && is_html_space(decoded_[0])) {
             space();
         } else {
-            bytes(decoded_);
+            owed_space();
+            decoded_.copy(text_.data() + written_, decoded_.size());
+            written_ += decoded_.size();
         }
         return taken;
     }
-    [[nodiscard]] std::string& text() { return out_; }
+    // The text written, its unwritten rest cut off.
+    void finish() { text_.resize(written_); }
 
   private:
-    std::string out_;
+    void owed_space() {
+        if (space_owed_ && written_ > 0) text_[written_++] = ' ';
+        space_owed_ = false;
+    }
+
+    std::string& text_;
+    std::size_t written_ = 0;
     std::string decoded_;
     bool space_owed_ = false;
 };
@@ -87,9 +103,10 @@ class ShownText {
 }  // namespace
 
 Text html_as_shown(Text html) {
-    const std::string_view in = html.view();
-    if (!needs_reading(in)) return html;
-    ShownText shown(in.size());
+    if (!needs_reading(html.view())) return html;
+    std::string text = std::move(html).take();
+    const std::string_view in = text;
+    ShownText shown(text);
     for (std::size_t at = 0; at < in.size();) {
         const char c = in[at];
         if (c == '<' && opens_tag(in, at)) {
@@ -103,15 +120,19 @@ Text html_as_shown(Text html) {
             shown.space();
             ++at;
         } else if (c == '&') {
-            at += shown.reference(in, at);
+            at += shown.reference(at);
         } else {
             // Up to the next byte that may need reading, in one piece.
             std::size_t end = at + 1;
             while (end < in.size() && !may_need_reading(in[end])) ++end;
-            shown.bytes(in.substr(at, end - at));
+            shown.bytes(at, end - at);
             at = end;
         }
     }
-    Text text(std::move(shown.text()));
-    return is_full_width_space_at_an_end(text.view()) ? trim(text) : text;
+    shown.finish();
+    // The piece held no zero byte, and no reference gives one.
+    Text shown_text = Text::from_nul_free(std::move(text));
+    // Returned by name, not through "?:", which would copy it.
+    if (is_full_width_space_at_an_end(shown_text.view())) return trim(shown_text);
+    return shown_text;
 }

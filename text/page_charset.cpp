@@ -80,7 +80,7 @@ std::string charset_named(std::string_view label) {
     return U_SUCCESS(status) && canonical != nullptr ? std::string(canonical) : std::string();
 }
 
-bool is_utf16(std::string_view icu_name) { return lowered(icu_name).starts_with("utf-16"); }
+bool is_utf16_name(std::string_view icu_name) { return lowered(icu_name).starts_with("utf-16"); }
 
 // What follows "charset" and "=" in `text` (a Content-Type value, or a
 // <meta>'s content): quoted or up to a space or ";"; empty when none.
@@ -184,7 +184,7 @@ PageCharset meta_charset(std::string_view body, PageCharset found) {
             at += 5;
             const std::string label = meta_label(head, at);
             std::string name = charset_named(label);
-            if (is_utf16(name)) name = utf8_name;
+            if (is_utf16_name(name)) name = utf8_name;
             if (!name.empty()) return {.name = name, .unknown_label = found.unknown_label};
             if (!label.empty() && found.unknown_label.empty()) found.unknown_label = label;
         } else if (rest.size() > 1 &&
@@ -210,13 +210,23 @@ std::string_view bom_charset(std::string_view body) {
     return {};
 }
 
+// The byte order of a page that its header says is in UTF-16: a byte-order
+// mark's, else the label's; a label that names none means little-endian, as
+// HTML reads it.
+std::string utf16_order(const std::string& name, std::string_view body) {
+    if (const std::string_view mark = bom_charset(body); is_utf16_name(mark)) {
+        return std::string(mark);
+    }
+    return lowered(name) == "utf-16" ? "UTF-16LE" : name;
+}
+
 }  // namespace
 
 PageCharset find_page_charset(std::string_view content_type, std::string_view body) {
     PageCharset found;
     const std::string_view header_label = charset_parameter(content_type);
     if (std::string name = charset_named(header_label); !name.empty()) {
-        found.name = std::move(name);
+        found.name = is_utf16_name(name) ? utf16_order(name, body) : std::move(name);
         return found;
     }
     if (!trimmed(header_label).empty()) found.unknown_label = std::string(header_label);
@@ -228,6 +238,8 @@ PageCharset find_page_charset(std::string_view content_type, std::string_view bo
 }
 
 bool is_utf8(const PageCharset& charset) { return charset.name == utf8_name; }
+
+bool is_utf16(const PageCharset& charset) { return is_utf16_name(charset.name); }
 
 std::optional<std::string> page_as_utf8(std::string_view body, const PageCharset& charset) {
     if (is_utf8(charset)) return std::nullopt;

@@ -27,12 +27,18 @@ struct PageCharset {
 // knows wins. Labels are read as HTML reads them where it differs from ICU:
 // "gb2312" and its kin are GBK, "iso-8859-1" and "us-ascii" are
 // windows-1252, and a <meta> that names UTF-16 means UTF-8 (a page whose
-// <meta> could be read byte by byte is no UTF-16).
+// <meta> could be read byte by byte is no UTF-16). A page that its header
+// says is in UTF-16 is read in the byte order of its byte-order mark, else
+// in that of the label, and a bare "utf-16" is little-endian.
 [[nodiscard]] PageCharset find_page_charset(std::string_view content_type, std::string_view body);
 
 // Whether `charset` is UTF-8, which the page's bytes are taken in as they
 // stand.
 [[nodiscard]] bool is_utf8(const PageCharset& charset);
+
+// Whether `charset` is UTF-16 in either byte order, where zero bytes are
+// part of the characters.
+[[nodiscard]] bool is_utf16(const PageCharset& charset);
 
 // `body` read in `charset` and written as UTF-8, a byte-order mark left out;
 // what cannot be read becomes U+FFFD. Nothing (no copy) for a page in UTF-8,

@@ -67,6 +67,9 @@ class Text {
     [[nodiscard]] const std::string& str() const { return data_; }
     // Its bytes without the terminating zero.
     [[nodiscard]] Bytes to_bytes() const { return Bytes(data_); }
+    // Its bytes, given up without a copy: for a maker that rewrites a text in
+    // place and makes a Text of the result again.
+    [[nodiscard]] std::string take() && { return std::move(data_); }
 
     [[nodiscard]] unsigned char byte(std::size_t index) const {
         return static_cast<unsigned char>(data_[index]);

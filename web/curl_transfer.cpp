@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "text/page_charset.h"
 #include "text/percent.h"
+#include "text/text_ops.h"
 #include "web/cookie_store.h"
 #include "web/curl_perform.h"
 #include "web/proxy_variables.h"
@@ -43,9 +45,11 @@ struct Exchange {
     bool reserved = false;
     // Body bytes of the current response so far, kept or not.
     std::size_t body_received = 0;
-    // The body is wanted up to its first zero byte, and that byte has come.
+    // The body is wanted up to its first zero byte, and that byte has come;
+    // or the body is text in UTF-16, kept whole.
     bool body_up_to_nul = false;
     bool nul_seen = false;
+    bool utf16_body = false;
     Clock::time_point last_activity = Clock::now();
     curl_off_t downloaded = 0;
     curl_off_t uploaded = 0;
@@ -58,9 +62,13 @@ struct Exchange {
     const KeepGoing* keep_going = nullptr;
     bool called_off = false;
     // Redirects followed, and the system's error number of the last failed
-    // connection, as libcurl counts and keeps them: together they tell which
-    // hop failed and how.
+    // connection, as libcurl keeps them: together they tell which hop failed
+    // and how.
     long redirects = 0;
+    // Requests sent again to the same address with the credentials that its
+    // answer (401, or 407 from a proxy) asked for. libcurl counts each among
+    // the redirects, though the page stays where it was.
+    long challenges_answered = 0;
     long os_errno = 0;
     // The proxy for the first hop. A redirect keeps it, whatever its scheme.
     ProxyChoice proxy;
@@ -86,6 +94,10 @@ bool is_temporary_redirect(int status) {
     return status >= 300 && status < 400 && status != 301 && status != 308;
 }
 
+// An answer that asks for credentials; a response after it is the same
+// request sent again with them.
+bool is_challenge(int status) { return status == 401 || status == 407; }
+
 // A 1xx status line: another header block follows.
 bool is_interim(std::string_view status_line) {
     const std::size_t space = status_line.find(' ');
@@ -102,12 +114,16 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     // Interim, redirect and final responses each begin with a status line;
     // only the last block and its body belong to the result.
     if (line.starts_with("HTTP/") && (exchange.headers_done || result.raw_headers.empty())) {
+        if (exchange.headers_done && is_challenge(status_code(result.raw_headers))) {
+            ++exchange.challenges_answered;
+        }
         result.raw_headers.clear();
         result.body.clear();
         exchange.headers_done = false;
         exchange.reserved = false;
         exchange.body_received = 0;
         exchange.nul_seen = false;
+        exchange.utf16_body = false;
         if (is_temporary_redirect(status_code(line))) exchange.temporary_redirect = true;
     }
     if (exchange.headers_done) return length;
@@ -123,17 +139,39 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     return length;
 }
 
-// Appends what of `bytes` the result keeps. A text body is cut at its first
-// zero byte here, while the bytes are still in the cache.
-void keep_body_bytes(Exchange& exchange, std::string_view bytes) {
-    if (exchange.nul_seen) return;
-    if (exchange.body_up_to_nul) {
-        if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
-            bytes = bytes.substr(0, nul);
-            exchange.nul_seen = true;
+// The value of the Content-Type line among the header lines of `block`;
+// empty when there is none.
+Text content_type_in(const std::string& block) {
+    const Text name = "Content-Type:";
+    for (const Text& line : split(Text(block), "\r\n")) {
+        if (starts_with_ignoring_case(line, name)) {
+            return trim(middle(line, static_cast<int>(name.size()) + 1));
         }
     }
-    exchange.result->body.append(bytes.data(), bytes.size());
+    return {};
+}
+
+// Appends what of `bytes` the result keeps. A text body is cut at its first
+// zero byte here, while the bytes are still in the cache; but in UTF-16 zero
+// bytes belong to the characters. Whether the page is in UTF-16 is asked
+// once, at that first zero byte: its header and the bytes before it (a
+// byte-order mark among them: the mark holds none) say so.
+void keep_body_bytes(Exchange& exchange, std::string_view bytes) {
+    if (exchange.nul_seen) return;
+    Bytes& body = exchange.result->body;
+    if (exchange.body_up_to_nul && !exchange.utf16_body) {
+        if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+            body.append(bytes.data(), nul);
+            bytes.remove_prefix(nul);
+            exchange.utf16_body = is_utf16(find_page_charset(
+                content_type_in(exchange.result->raw_headers).view(), body.view()));
+            if (!exchange.utf16_body) {
+                exchange.nul_seen = true;
+                return;
+            }
+        }
+    }
+    body.append(bytes.data(), bytes.size());
 }
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
@@ -479,6 +517,7 @@ CURLcode run_prepared(CURL* easy, Exchange& exchange) {
         exchange.result->content_type = content_type;
     }
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &exchange.redirects));
+    exchange.redirects = std::max(0L, exchange.redirects - exchange.challenges_answered);
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &exchange.os_errno));
     const char* effective = nullptr;
     if (exchange.redirects > 0 &&

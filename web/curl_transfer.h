@@ -50,7 +50,9 @@ struct TransferRequest {
     std::string password;
     // Only the body's bytes before its first zero byte are kept, as a text
     // wants them; the rest is still read, so that the outcome is the whole
-    // transfer's. Cut as it comes in, the body needs no second pass.
+    // transfer's. Cut as it comes in, the body needs no second pass. A page
+    // in UTF-16, as its Content-Type or its byte-order mark names it
+    // (page_charset.h), is kept whole: its zero bytes are part of its text.
     bool body_up_to_nul = false;
     // Asked before the transfer starts and from its progress callback (see
     // keep_going.h); false calls it off.
@@ -63,7 +65,7 @@ struct TransferResult {
     // The final response's status; 0 when none came.
     long status = 0;
     // Every body byte received, up to the body limit (and up to the first
-    // zero byte for body_up_to_nul).
+    // zero byte for body_up_to_nul, but in a page in UTF-16).
     Bytes body;
     // The status line and header lines of the final response as received,
     // each with its line end, without the empty line after them; empty when

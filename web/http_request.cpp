@@ -188,7 +188,7 @@ Page fetch_page(const Text& url, const KeepGoing& keep_going) {
     TransferResult result =
         run_request({.url = url, .body_up_to_nul = true, .keep_going = keep_going});
     Text address = result.redirected_to.empty() ? url : Text(std::move(result.redirected_to));
-    return {.body = Text::from_nul_free(std::move(result.body.storage())),
+    return {.body = std::move(result.body),
             .outcome = result.outcome,
             .status = result.status,
             .content_type = Text(result.content_type),

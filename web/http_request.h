@@ -40,7 +40,9 @@
 
 // A page and how its transfer ended.
 struct Page {
-    Text body;
+    // Its bytes up to the first zero byte; all of them for a page in UTF-16,
+    // whose characters hold zero bytes.
+    Bytes body;
     FetchOutcome outcome = FetchOutcome::nothing_read;
     // The last response's HTTP status; 0 when none came.
     long status = 0;
@@ -55,8 +57,8 @@ struct Page {
     Text moved_for_good_to{};
 };
 
-// A GET with every default: the body up to its first zero byte, with the
-// outcome and the status beside it, so that an empty page that was answered
+// A GET with every default: the body up to its first zero byte (a page in
+// UTF-16 whole), with the outcome and the status beside it, so that an empty page that was answered
 // is not taken for one never read, nor an error page for the page asked for.
 // `keep_going` can call the fetch off while it runs (keep_going.h).
 [[nodiscard]] Page fetch_page(const Text& url, const KeepGoing& keep_going = {});

@@ -76,6 +76,10 @@ std::vector<std::string> fields_of(const std::string& line) {
 // Every path is relative to the folder given with -p. The first server sends
 // everything on to the second for good; the demo site's keyword whose pages
 // are in GBK has them declared so in the header as well as in their <meta>.
+// Under /private/ a user name and password are asked for; /private/away/NAME
+// is sent on, once they have been given, to /d/NAME on the host "localhost":
+// another site to a client, though the same server. try_files runs after the
+// credentials are checked, where a return would run before.
 constexpr const char* configuration_template = R"(daemon off;
 master_process off;
 worker_processes 1;
@@ -102,6 +106,14 @@ http {
     ssl_certificate_key key.pem;
     root www;
     location /s/@GBK@/ { charset gbk; }
+    location /private/ {
+      auth_basic private;
+      auth_basic_user_file users;
+      location /private/away/ { try_files /nothing-here @away; }
+    }
+    location @away {
+      rewrite ^/private/away/(.*)$ https://localhost:@HTTPS@/d/$1 redirect;
+    }
   }
 }
 )";
@@ -183,6 +195,12 @@ void NginxSite::start() {
         }
         QThread::msleep(20);
     }
+}
+
+bool NginxSite::allow(const std::string& user, const std::string& password) const {
+    // {PLAIN}: nginx reads the password as written.
+    return write_file(folder_.filePath(QStringLiteral("users")),
+                      user + ":{PLAIN}" + password + "\n");
 }
 
 std::string NginxSite::http_url(const std::string& path) const {

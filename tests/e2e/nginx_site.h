@@ -15,6 +15,9 @@
 // (301), and the https port, which presents the test certificate
 // (test_site::TestSite::certificate_pem, which the client must trust). Pages
 // under /s/<the demo site's GBK keyword>/ are sent as GBK in the Content-Type.
+// Pages under /private/ are for the user allowed (allow) alone, by HTTP basic
+// authentication; /private/away/NAME, once the user is let in, redirects (302)
+// to https://localhost:PORT/d/NAME, which a client takes for another site.
 // Every request is logged with its Host, Referer and Authorization headers.
 class NginxSite {
   public:
@@ -31,6 +34,10 @@ class NginxSite {
     // Puts a static file at `path` under the site's root ("/d/1.html"),
     // served from the next request on; false when it cannot be written.
     [[nodiscard]] bool put(const std::string& path, const std::string& contents) const;
+
+    // Lets `user` with `password` in under /private/, and nobody else; false
+    // when the list of users cannot be written.
+    [[nodiscard]] bool allow(const std::string& user, const std::string& password) const;
 
     // "http://127.0.0.1:PORT" and "https://127.0.0.1:PORT", with `path`.
     [[nodiscard]] std::string http_url(const std::string& path = "") const;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Pages as sites write them, read through the real window: a result page in
-// GBK with markup in its titles, and a detail page whose magnet link is
-// written with "&amp;" as an href must be.
+// GBK with markup in its titles, pages in UTF-16, and a detail page whose
+// magnet link is written with "&amp;" as an href must be.
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,6 +25,18 @@ class PageFormsTest : public ProgramFixture {
 
 // The title bytes as a GBK page holds them.
 std::string in_gbk(const char* utf8) { return gbk(utf8).str(); }
+
+// A page's text in UTF-16, in either byte order.
+std::string in_utf16(const std::string& utf8, bool big_endian) {
+    std::string bytes;
+    for (const QChar unit : QString::fromStdString(utf8)) {
+        const auto high = static_cast<char>(unit.unicode() >> 8);
+        const auto low = static_cast<char>(unit.unicode() & 0xFF);
+        bytes += big_endian ? high : low;
+        bytes += big_endian ? low : high;
+    }
+    return bytes;
+}
 
 TEST_F(PageFormsTest, AGbkPageListsItsTitlesAsABrowserShowsThem) {
     test_site::Reply reply;
@@ -50,6 +62,31 @@ TEST_F(PageFormsTest, AGbkPageListsItsTitlesAsABrowserShowsThem) {
         EXPECT_EQ(rows->cellAt(row, 0)->text(QAccessible::Name), cell(row, 0));
     }
     EXPECT_EQ(cell(1, 1), QString::fromStdString(site_root() + "/d/g-2.html"));
+}
+
+// A result page in UTF-16 that only its byte-order mark names, and a detail
+// page in UTF-16 that only its header names: the list shows the Chinese
+// titles, and the magnet link is found and handed over.
+TEST_F(PageFormsTest, Utf16PagesAreReadWhole) {
+    const std::string page = "<html><head><title>搜索</title></head><body><ul><li>" +
+                             item("/d/u-1.html", "<b>功夫</b>2 第1部") +
+                             item("/d/u-2.html", "少林 &amp; 武当 第2部") + "</ul></body></html>";
+    script(first_page_target, test_site::page("\xFF\xFE" + in_utf16(page, false)));
+    test_site::Reply detail = test_site::page(
+        in_utf16("<a href=\"/play\">BTUP在线观看</a>\r\n"
+                 "<a href=\"magnet:?xt=urn:btih:fade&amp;dn=%E5%8A%9F%E5%A4%AB\">磁力链接</a>",
+                 true));
+    detail.headers = {"Content-Type: text/html; charset=utf-16be"};
+    script("/d/u-1.html", detail);
+    ASSERT_TRUE(search_and_wait());
+
+    ASSERT_EQ(row_count(), 2);
+    EXPECT_EQ(cell(0, 0), ui("功夫2 第1部"));
+    EXPECT_EQ(cell(1, 0), ui("少林 & 武当 第2部"));
+    EXPECT_EQ(cell(1, 1), QString::fromStdString(site_root() + "/d/u-2.html"));
+    double_click_row(0);
+    ASSERT_TRUE(wait_for_status(ui("解析完毕，已经打开磁力链接")));
+    EXPECT_EQ(hand_offs(), std::vector<QString>{ui("magnet:?xt=urn:btih:fade&dn=功夫")});
 }
 
 TEST_F(PageFormsTest, AMagnetLinkWrittenWithAmpIsHandedOverAndCopiedWithPlainAmpersands) {

@@ -43,7 +43,7 @@ TEST(FetchFailure, OnlyAWholeAnswerWithoutAnErrorStatusCanBeUsed) {
         const std::optional<Text> expected =
             c.shown != nullptr ? std::optional<Text>(gbk(c.shown)) : std::nullopt;
         EXPECT_EQ(failure_status(c.outcome, c.status), expected);
-        EXPECT_EQ(failure_status(Page{.body = Text("x"),
+        EXPECT_EQ(failure_status(Page{.body = Bytes(std::string("x")),
                                       .outcome = c.outcome,
                                       .status = c.status,
                                       .moved_for_good_to = {}}),

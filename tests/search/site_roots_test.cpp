@@ -8,10 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "test_site.h"
+#include "web/curl_session.h"
 
 namespace {
 
@@ -77,14 +79,14 @@ TEST(SiteRoots, TheNextRootIsTriedOnlyWhenOneFailsAsASite) {
         const RootPage read =
             fetch_from_roots({Text(first.url("")), Text(mirror.url(""))}, path, {});
         EXPECT_EQ(read.root, Text(c.passed_over ? mirror.url("") : first.url("")));
-        EXPECT_EQ(read.page.body, Text(c.passed_over ? "mirror" : c.first_reply.body));
+        EXPECT_EQ(Text(read.page.body), Text(c.passed_over ? "mirror" : c.first_reply.body));
         EXPECT_TRUE(read.moved_root.empty());
     }
     for (const std::string& dead : {refusing.root(), unresolvable_root}) {
         SCOPED_TRACE(dead);
         const RootPage read = fetch_from_roots({Text(dead), Text(mirror.url(""))}, path, {});
         EXPECT_EQ(read.root, Text(mirror.url("")));
-        EXPECT_EQ(read.page.body, Text("mirror"));
+        EXPECT_EQ(Text(read.page.body), Text("mirror"));
         EXPECT_EQ(mirror.requests().back().target, path.str());
     }
 }
@@ -130,7 +132,7 @@ TEST(SiteRoots, APermanentRedirectNamesTheRootItMovedTo) {
         SCOPED_TRACE(c.name);
         old_reply.set(test_site::redirect(c.location, c.status));
         const RootPage read = fetch_from_roots({Text(old.url(""))}, path, {});
-        EXPECT_EQ(read.page.body, Text("moved"));
+        EXPECT_EQ(Text(read.page.body), Text("moved"));
         EXPECT_EQ(read.root, Text(old.url("")));
         EXPECT_EQ(read.moved_root, c.moved_to != nullptr ? Text(moved.url(c.moved_to)) : Text());
     }
@@ -155,22 +157,55 @@ TEST(SiteRoots, AMovedAddressIsReadAsARoot) {
     }
 }
 
-TEST(SiteRoots, APasswordInARootIsNeverShown) {
+// With CHENGLAN_DEBUG, each root passed over is named in one line, with why
+// and which root comes next, a password in it masked; without it, nothing
+// is written.
+TEST(SiteRoots, ARootPassedOverIsNamedInOneDebugLine) {
+    test_site::TestSite mirror([](const test_site::Request&) { return test_site::page("mirror"); });
+    mirror.start();
+    test_site::TestSite busy([](const test_site::Request&) { return test_site::page("", 503); });
+    busy.start();
+    const RefusingPort refusing;
+    const std::string guarded = "http://user:secret@" + refusing.root().substr(7);
+
     struct Case {
-        const char* root;
-        const char* shown;
+        std::string first_root;
+        // The root as the line names it, and why it was passed over.
+        std::string named;
+        const char* why;
     };
     const Case cases[] = {
-        {"http://user:secret@host.example:8080/bt", "http://user:***@host.example:8080/bt"},
-        {"https://a:b@c@host.example", "https://a:***@host.example"},
-        {"http://user@host.example", "http://user@host.example"},
-        {"http://host.example/a:b@c", "http://host.example/a:b@c"},
-        {"http://host.example", "http://host.example"},
+        {guarded, "http://user:****@" + refusing.root().substr(7), "refused"},
+        {busy.url(""), busy.url(""), "HTTP error 503"},
+        {unresolvable_root, unresolvable_root, "name not resolved"},
     };
+    WebSettings debugging;
+    debugging.report_transfers = true;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.root);
-        EXPECT_EQ(shown_root(Text(c.root)), Text(c.shown));
+        SCOPED_TRACE(c.first_root);
+        init_web(debugging);
+        testing::internal::CaptureStderr();
+        const RootPage read =
+            fetch_from_roots({Text(c.first_root), Text(mirror.url(""))}, path, {});
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read.root, Text(mirror.url("")));
+
+        std::vector<std::string> passed_over;
+        std::istringstream lines(written);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" passed over: ") != std::string::npos) passed_over.push_back(line);
+        }
+        EXPECT_EQ(passed_over,
+                  std::vector<std::string>{"chenglan: search root " + c.named +
+                                           " passed over: " + c.why + "; trying " + mirror.url("")})
+            << written;
+        EXPECT_EQ(written.find("secret"), std::string::npos) << written;
     }
+
+    init_web();
+    testing::internal::CaptureStderr();
+    static_cast<void>(fetch_from_roots({Text(guarded), Text(mirror.url(""))}, path, {}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -6,6 +6,6 @@
 #include "web/fetch_bytes.h"
 #include "web/http_request.h"
 
-Text fetch_text(const Text& url) { return fetch_page(url).body; }
+Text fetch_text(const Text& url) { return Text(fetch_page(url).body); }
 
 Bytes fetch_bytes(const Text& url) { return fetch_bytes_page(url).body; }

@@ -9,7 +9,8 @@
 // tests and benchmarks that look only at the bytes. The program itself always
 // decides from the outcome (fetch_page, fetch_bytes_page).
 
-// fetch_page's body: up to its first zero byte, empty when nothing was read.
+// fetch_page's body as a text: up to its first zero byte, empty when nothing was
+// read.
 [[nodiscard]] Text fetch_text(const Text& url);
 
 // fetch_bytes_page's body.

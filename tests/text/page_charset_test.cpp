@@ -31,6 +31,16 @@ TEST(FindPageCharset, FindsItWhereBrowsersLook) {
          "windows-936-2000", ""},
         {"byte-order mark before meta", "text/html", "\xEF\xBB\xBF" + gbk_meta, "UTF-8", ""},
         {"UTF-16 byte-order mark", "", "\xFF\xFE<\0", "UTF-16LE", ""},
+        {"big-endian byte-order mark", "", std::string("\xFE\xFF\0<", 4), "UTF-16BE", ""},
+        {"bare utf-16 in the header is little-endian", "text/html; charset=utf-16", "", "UTF-16LE",
+         ""},
+        {"ucs-2 in the header is little-endian too", "text/html; charset=ucs-2", "", "UTF-16LE",
+         ""},
+        {"utf-16be in the header", "text/html; charset=utf-16be", "", "UTF-16BE", ""},
+        {"the mark tells the header's UTF-16 its byte order", "text/html; charset=utf-16",
+         std::string("\xFE\xFF\0<", 4), "UTF-16BE", ""},
+        {"even against the header's own", "text/html; charset=utf-16be", "\xFF\xFE<", "UTF-16LE",
+         ""},
         {"meta charset", "text/html", gbk_meta, "windows-936-2000", ""},
         {"meta charset unquoted", "", "<META CHARSET=GB2312>", "windows-936-2000", ""},
         {"meta http-equiv", "",
@@ -73,6 +83,34 @@ TEST(PageAsUtf8, ReadsThePageInItsCharset) {
     // A page in UTF-8 is used as it stands: no copy, no change.
     EXPECT_EQ(read("text/html; charset=utf-8", "\xEF\xBB\xBF\xE5\x8A\x9F\xFF"), std::nullopt);
     EXPECT_EQ(read("", "plain"), std::nullopt);
+}
+
+// "功夫<" in UTF-16 in either byte order, with or without its mark, and read
+// whichever way the page names its charset: the mark is left out.
+TEST(PageAsUtf8, ReadsUtf16InEitherByteOrderWithoutItsMark) {
+    const std::string little("\x9F\x52\x2B\x59<\0", 6);
+    const std::string big("\x52\x9F\x59\x2B\0<", 6);
+    struct Case {
+        const char* name;
+        const char* content_type;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"little-endian mark", "text/html", "\xFF\xFE" + little},
+        {"big-endian mark", "text/html", "\xFE\xFF" + big},
+        {"little-endian named", "text/html; charset=utf-16le", little},
+        {"big-endian named", "text/html; charset=utf-16be", big},
+        {"little-endian named, with its mark", "text/html; charset=utf-16le", "\xFF\xFE" + little},
+        {"big-endian named, with its mark", "text/html; charset=utf-16be", "\xFE\xFF" + big},
+        {"bare utf-16 named", "text/html; charset=utf-16", little},
+        {"bare utf-16 named, big-endian mark", "text/html; charset=utf-16", "\xFE\xFF" + big},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageCharset charset = find_page_charset(c.content_type, c.body);
+        EXPECT_TRUE(is_utf16(charset)) << charset.name;
+        EXPECT_EQ(page_as_utf8(c.body, charset), "功夫<");
+    }
 }
 
 }  // namespace

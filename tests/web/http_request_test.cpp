@@ -156,26 +156,46 @@ TEST_F(HttpRequestTest, BodyWithZeroBytesComesBackWhole) {
 }
 
 // A page's text ends at its first zero byte wherever that falls: at the
-// start, or deep in a body that comes in many pieces.
-TEST_F(HttpRequestTest, PageTextEndsAtItsFirstZeroByteWhereverItFalls) {
+// start, or deep in a body that comes in many pieces. A page in UTF-16, as
+// its header or its byte-order mark says, is kept whole, zero bytes and all;
+// a mark under a header that names another charset is no UTF-16.
+TEST_F(HttpRequestTest, PageTextEndsAtItsFirstZeroByteButInUtf16) {
     const std::string large(300'000, 'x');
     const std::string zero(1, '\0');
+    // "<p>" in UTF-16, each byte order.
+    const std::string little = std::string("<\0p\0>\0", 6);
+    const std::string big = std::string("\0<\0p\0>", 6);
     struct Case {
         const char* name;
+        std::string content_type;
         std::string body;
-        std::string text;
+        std::string kept;
+        // Above 0: the body comes in pieces of this many bytes.
+        std::size_t piece_size = 0;
     };
     const std::vector<Case> cases = {
-        {"at the start", zero + "ab", ""},
-        {"deep in a large body", large + zero + "tail" + zero, large},
-        {"none", large, large},
+        {"at the start", "text/html", zero + "ab", ""},
+        {"deep in a large body", "text/html", large + zero + "tail" + zero, large},
+        {"none", "text/html", large, large},
+        {"little-endian mark", "text/html", "\xFF\xFE" + little, "\xFF\xFE" + little},
+        {"big-endian mark, a byte at a time", "text/html", "\xFE\xFF" + big, "\xFE\xFF" + big, 1},
+        {"UTF-16 named in the header", "text/html; charset=utf-16le", little + large,
+         little + large},
+        {"big-endian named in the header", "text/html; charset=UTF-16BE", big, big},
+        {"a mark under a header naming GBK", "text/html; charset=gbk", "\xFF\xFE" + little,
+         "\xFF\xFE<"},
+        {"half a mark", "text/html", "\xFF" + zero + "ab", "\xFF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reply.set(test_site::page(c.body));
-        const Page page = fetch_page(url_of(site));
-        EXPECT_EQ(page.outcome, FetchOutcome::answered);
-        EXPECT_EQ(page.body, Text(c.text));
+        Reply page = test_site::page(c.body);
+        page.headers = {"Content-Type: " + c.content_type};
+        page.piece_size = c.piece_size;
+        reply.set(page);
+        const Page fetched = fetch_page(url_of(site));
+        EXPECT_EQ(fetched.outcome, FetchOutcome::answered);
+        EXPECT_TRUE(fetched.body.str() == c.kept)
+            << fetched.body.size() << " bytes kept, not " << c.kept.size();
     }
 }
 
@@ -270,7 +290,11 @@ TEST_F(HttpRequestTest, CredentialsGoToTheirSiteWhenItAsksAndNeverIntoTheReferer
     guarded.start();
     const std::string address = "http://us%40er:p%3Aw@" + guarded.authority() + "/s/x/1/";
     const Page page = fetch_page(Text(address));
-    EXPECT_EQ(page.body, Text("in"));
+    EXPECT_EQ(Text(page.body), Text("in"));
+    // Asked again with the credentials, the page is still the one at the
+    // address asked for: its hrefs are read against it, user name and all.
+    EXPECT_EQ(page.address, Text(address));
+    EXPECT_EQ(page.moved_for_good_to, Text());
     const std::vector<Request> requests = guarded.requests();
     ASSERT_EQ(requests.size(), 2U);
     // "us@er:p:w" in base64.

@@ -108,7 +108,7 @@ TEST_F(HttpTransportTest, ASecureRequestIsNotRedirectedToAPlainAddress) {
     downgrading.start();
     const Text url = url_of(downgrading);
     const Page page = fetch_page(url);
-    EXPECT_EQ(page.body, Text());
+    EXPECT_EQ(Text(page.body), Text());
     EXPECT_EQ(page.outcome, FetchOutcome::nothing_read);
     const BytesPage notice = fetch_bytes_page(url);
     EXPECT_TRUE(notice.body.empty());

@@ -51,15 +51,15 @@ TEST_F(MalformedAddressTest, EndsTheFetchAsNothingReadWithoutARequest) {
         SCOPED_TRACE(url);
         const Page page = fetch_page(Text(url));
         EXPECT_EQ(outcome_name(page.outcome), outcome_name(FetchOutcome::nothing_read));
-        EXPECT_EQ(page.body, Text());
+        EXPECT_EQ(Text(page.body), Text());
         const BytesPage bytes = fetch_bytes_page(Text(url));
         EXPECT_EQ(outcome_name(bytes.outcome), outcome_name(FetchOutcome::nothing_read));
         EXPECT_EQ(http_request(Text(url)), Bytes());
         EXPECT_EQ(requests_received(), 0u);
     }
     // The same sites, written plainly, are reached.
-    EXPECT_EQ(fetch_page(Text("http://[::1]:" + port6 + "/x")).body, Text("reached"));
-    EXPECT_EQ(fetch_page(Text("http://127.0.0.1:" + port4 + "/x")).body, Text("reached"));
+    EXPECT_EQ(Text(fetch_page(Text("http://[::1]:" + port6 + "/x")).body), Text("reached"));
+    EXPECT_EQ(Text(fetch_page(Text("http://127.0.0.1:" + port4 + "/x")).body), Text("reached"));
     EXPECT_EQ(requests_received(), 2u);
 }
 

@@ -204,6 +204,7 @@ TEST(UrlParts, PasswordsAreMaskedWhereAnAddressIsShown) {
         {"http://user:secret@host/p", "http://user:****@host/p", "http://host/p"},
         {"https://user@host:81/", "https://user@host:81/", "https://host:81/"},
         {"http://a@b:c:d@host/", "http://a@b:****@host/", "http://host/"},
+        {"https://a:b@c@host:8080/bt", "https://a:****@host:8080/bt", "https://host:8080/bt"},
         {"user:secret@host/x", "user:****@host/x", "host/x"},
         {"http://:secret@host", "http://:****@host", "http://host"},
         {"http://host/p?u=a:b@c", "http://host/p?u=a:b@c", "http://host/p?u=a:b@c"},
