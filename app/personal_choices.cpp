@@ -3,6 +3,7 @@
 
 #include "app/personal_choices.h"
 
+#include <QEvent>
 #include <cerrno>
 #include <cstdio>
 
@@ -84,11 +85,34 @@ PersonalChoices::PersonalChoices(QObject& owner, MainWindow& window,
             [this] { open_site_dialog(root_in_force_note(), {}); });
     connect(&menu, &KeywordMenu::remember_switched, this, &PersonalChoices::switch_memory);
     connect(&menu, &KeywordMenu::forget_chosen, this, &PersonalChoices::forget);
-    // With the memory off nothing is read, and nothing made, under the
-    // state folder. With it on, the keywords are read while the window shows
-    // and offered once read.
     offer({});
-    if (memory_.on && keeper_) keeper_->load();
+    // With the memory off nothing is read, and nothing made, under the
+    // state folder. With it on, the keywords are read once the window has
+    // first been painted: no one types before that, and a start with a full
+    // history then shows the window as soon as one without.
+    if (!memory_.on || !keeper_) return;
+    if (window_.isVisible()) {
+        load_kept_keywords();
+    } else {
+        window_.installEventFilter(this);
+    }
+}
+
+bool PersonalChoices::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Paint) {
+        window_.removeEventFilter(this);
+        // Queued: after the paint, not inside it.
+        QMetaObject::invokeMethod(this, &PersonalChoices::load_kept_keywords, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void PersonalChoices::load_kept_keywords() {
+    // The memory may have been switched meanwhile, which reads or forgets
+    // for itself.
+    if (loaded_ || !keeper_) return;
+    loaded_ = true;
+    if (memory_.on) keeper_->load();
 }
 
 void PersonalChoices::ask_for_site(std::function<void()> then) {
@@ -157,6 +181,7 @@ void PersonalChoices::switch_memory(bool on) {
     if (!on) {
         forget();
     } else if (keeper_) {
+        loaded_ = true;
         keeper_->load();
     }
     offer({});

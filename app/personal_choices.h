@@ -47,6 +47,10 @@ class PersonalChoices final : public QObject {
     void switch_memory(bool on);
     void forget();
     void offer(const keyword_history::Keywords& keywords);
+    // Watches the window for its first paint, after which the kept keywords
+    // are read.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void load_kept_keywords();
 
     MainWindow& window_;
     std::function<void(std::vector<Text>)> set_roots_;
@@ -57,4 +61,5 @@ class PersonalChoices final : public QObject {
     HistorySetting memory_;
     // None without a home to keep it in.
     std::optional<HistoryKeeper> keeper_;
+    bool loaded_ = false;
 };
