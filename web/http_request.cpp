@@ -184,10 +184,40 @@ Bytes http_request(const Text& url, int method, const Text& post_text, Text* coo
         .body;
 }
 
+namespace {
+
+// Where the redirects from `asked` led (libcurl's address, without user
+// information), with the user name and password of `asked` while it is the
+// same site: scheme, host and port. libcurl sends the credentials there, and
+// the page's relative hrefs, read against this address, then reach that site
+// with them too.
+Text reached_address(const Text& asked, std::string reached) {
+    const UrlParts from = split_url(asked);
+    if (from.user.empty() && from.password.empty()) return Text(std::move(reached));
+    const UrlParts to = split_url(Text(reached));
+    const std::size_t authority = reached.find("://");
+    // After a relative redirect libcurl's address keeps them already.
+    if (to.malformed() || authority == std::string::npos || !to.user.empty() ||
+        to.secure != from.secure || to.host != from.host || to.port != from.port) {
+        return Text(std::move(reached));
+    }
+    std::string user_info = from.user.str();
+    if (!from.password.empty()) {
+        user_info += ':';
+        user_info += from.password.str();
+    }
+    user_info += '@';
+    reached.insert(authority + 3, user_info);
+    return Text(std::move(reached));
+}
+
+}  // namespace
+
 Page fetch_page(const Text& url, const KeepGoing& keep_going) {
     TransferResult result =
         run_request({.url = url, .body_up_to_nul = true, .keep_going = keep_going});
-    Text address = result.redirected_to.empty() ? url : Text(std::move(result.redirected_to));
+    Text address =
+        result.redirected_to.empty() ? url : reached_address(url, std::move(result.redirected_to));
     return {.body = std::move(result.body),
             .outcome = result.outcome,
             .status = result.status,

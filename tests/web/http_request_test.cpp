@@ -305,6 +305,35 @@ TEST_F(HttpRequestTest, CredentialsGoToTheirSiteWhenItAsksAndNeverIntoTheReferer
     }
 }
 
+// A redirect within the site keeps the user name and password in the page's
+// address, where its relative hrefs are read; one to another port of the
+// same machine is another site, and gets none.
+TEST_F(HttpRequestTest, ARedirectWithinTheSiteKeepsItsCredentialsInThePagesAddress) {
+    test_site::SharedReply redirect{test_site::page("")};
+    TestSite guarded([&redirect](const Request& request) {
+        if (!request.header("Authorization")) {
+            Reply challenge = test_site::page("who?", 401);
+            challenge.headers = {"WWW-Authenticate: Basic realm=\"r\""};
+            return challenge;
+        }
+        if (request.target == "/s/") return redirect.get();
+        return test_site::page("in");
+    });
+    guarded.start();
+    for (const std::string& written : {std::string("/list/1"), guarded.url("/list/1")}) {
+        SCOPED_TRACE(written);
+        redirect.set(test_site::redirect(written));
+        const Page within = fetch_page(Text("http://user:secret@" + guarded.authority() + "/s/"));
+        EXPECT_EQ(Text(within.body), Text("in"));
+        EXPECT_EQ(within.address, Text("http://user:secret@" + guarded.authority() + "/list/1"));
+    }
+
+    const std::string elsewhere = "http://127.0.0.1:" + std::to_string(guarded.port()) + "/x";
+    reply.set(test_site::redirect(elsewhere));
+    const Page away = fetch_page(Text("http://user:secret@" + site.authority() + "/s/"));
+    EXPECT_EQ(away.address, Text(elsewhere));
+}
+
 // A redirect to another host takes no credentials along, even when that
 // host asks for them.
 TEST_F(HttpRequestTest, CredentialsAreNeverSentToTheHostARedirectLeadsTo) {
