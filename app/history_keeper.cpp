@@ -37,10 +37,9 @@ void HistoryKeeper::forget() { ask({.call = Call::forget, .keyword = {}, .number
 void HistoryKeeper::ask(Asked asked) {
     if (closed_) return;
     asked.number = ++asked_so_far_;
-    if (!started_) {
+    if (!thread_.joinable()) {
         try {
             thread_ = start_([this] { run(); });
-            started_ = true;
         } catch (...) {
             // No thread to be had: the call is made here and now, as no other
             // is under way.

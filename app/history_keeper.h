@@ -86,12 +86,12 @@ class HistoryKeeper {
     bool making_ = false;
     bool closing_ = false;
     bool giving_up_ = false;
-    bool closed_ = false;
     std::size_t not_made_ = 0;
 
     // Window's thread.
     std::uint64_t asked_so_far_ = 0;
-    bool started_ = false;
+    bool closed_ = false;
+    // Joinable from the first call asked until close().
     std::thread thread_;
     // Carries the offers; closed after the thread has ended.
     WindowThread window_thread_;
