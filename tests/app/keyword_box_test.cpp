@@ -50,7 +50,13 @@ class KeywordBoxTest : public WindowFixture {
         settings.history_folder = folder + "/state/chenglan";
         settings.addresses.search_roots = {Text(addresses::search_root)};
     }
-    ~KeywordBoxTest() override { fs::remove_all(folder); }
+    // The handlers go first: ending them waits for the history's last writes,
+    // which would otherwise race the removal of their folder.
+    ~KeywordBoxTest() override {
+        handlers.reset();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
 
     // The window with handlers whose search is recorded, as a restart makes it.
     void start(Workflows workflows = {}) {
