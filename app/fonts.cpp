@@ -26,6 +26,6 @@ QString chinese_family() {
 void substitute_windows_fonts() {
     const QString family = chinese_family();
     if (family.isEmpty()) return;
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), family);
-    QFont::insertSubstitution(QStringLiteral("宋体"), family);
+    QFont::insertSubstitution(QString::fromUtf16(windows_sans_family), family);
+    QFont::insertSubstitution(QString::fromUtf16(windows_serif_family), family);
 }

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "app/banner.h"
+#include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/pressable_label.h"
 #include "app/qt_text.h"
@@ -86,7 +87,7 @@ void MainWindow::create_controls() {
 
     编辑框1 = place(new QLineEdit(ui_text("功夫2"), this), u"编辑框1", 95, 56, 240, 32);
     make_edit_box(编辑框1, Qt::AlignCenter);
-    编辑框1->setFont(windows_font(u"微软雅黑", 16));
+    编辑框1->setFont(windows_font(windows_sans_family, 16));
 
     按钮1 = place(make_button(this, "搜  索"), u"按钮1", 351, 56, 80, 32);
     按钮4 = place(make_button(this, "按钮"), u"按钮4", 440, 64, 48, 24);
@@ -120,7 +121,7 @@ void MainWindow::create_controls() {
     透明标签2 = place(new PressableLabel(ui_text("如果搜索后没有结果请点此"), this), u"透明标签2",
                       16, 472, 184, 32);
     make_transparent_label(透明标签2, left_middle);
-    透明标签2->setFont(windows_font(u"宋体", 12, true));
+    透明标签2->setFont(windows_font(windows_serif_family, 12, true));
 
     按钮3 = place(make_button(this, "下一页"), u"按钮3", 309, 470, 80, 32);
     按钮2 = place(make_button(this, "加入下一页"), u"按钮2", 400, 470, 80, 32);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/fonts.h"
 #include "app/qt_text.h"
 #include "search/addresses.h"
 #include "search/texts.h"
@@ -69,7 +70,7 @@ SiteDialog::SiteDialog(QWidget* parent, const QString& why, const QString& roots
     // the default family draws full-width punctuation from another font, out
     // of step with the characters around it.
     QFont chinese = font();
-    chinese.setFamilies({QStringLiteral("微软雅黑")});
+    chinese.setFamilies({QString::fromUtf16(windows_sans_family)});
     setFont(chinese);
     auto* layout = new QVBoxLayout(this);
     if (!why.isEmpty()) {
