@@ -5,10 +5,10 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/error_line.h"
 #include "search/shown_text.h"
 
 namespace {
@@ -85,7 +85,6 @@ DisplayPlaces display_places(const CommandLine& command_line) {
 bool report_missing_display(const DisplayPlaces& places) {
     const std::optional<std::string> line = missing_display(places);
     if (!line) return false;
-    std::fputs((*line + "\n").c_str(), stderr);
-    std::fflush(stderr);
+    write_error_line(*line);
     return true;
 }

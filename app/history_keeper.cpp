@@ -3,16 +3,9 @@
 
 #include "app/history_keeper.h"
 
-#include <cstdio>
 #include <utility>
 
-namespace {
-
-void report(const std::string& line) {
-    if (!line.empty()) std::fputs((line + "\n").c_str(), stderr);
-}
-
-}  // namespace
+#include "app/error_line.h"
 
 HistoryKeeper::HistoryKeeper(QObject& context, std::string folder, Offer offer, ThreadStarter start)
     : store_(std::move(folder),
@@ -67,7 +60,7 @@ keyword_history::Keywords HistoryKeeper::make(const Asked& asked) {
             outcome = store_.forget();
             break;
     }
-    report(outcome.problem);
+    if (!outcome.problem.empty()) write_error_line(outcome.problem);
     return std::move(outcome.keywords);
 }
 
@@ -124,6 +117,6 @@ void HistoryKeeper::close(std::chrono::milliseconds bound) {
         line += " was closed with ";
         line += std::to_string(not_made_);
         line += " change(s) not made";
-        report(line);
+        write_error_line(line);
     }
 }

@@ -5,8 +5,8 @@
 
 #include <QEvent>
 #include <cerrno>
-#include <cstdio>
 
+#include "app/error_line.h"
 #include "app/keyword_completer.h"
 #include "app/keyword_menu.h"
 #include "app/main_window.h"
@@ -17,10 +17,6 @@
 #include "search/texts.h"
 
 namespace {
-
-void report(const std::string& line) {
-    if (!line.empty()) std::fputs((line + "\n").c_str(), stderr);
-}
 
 QStringList listed(const keyword_history::Keywords& keywords) {
     QStringList list;
@@ -148,13 +144,15 @@ void PersonalChoices::open_site_dialog(const QString& why, std::function<void()>
 
 QString PersonalChoices::save_site(const std::string& roots) {
     if (user_file_.empty()) {
-        report("chenglan: there is no settings folder to write the search site to");
+        write_error_line("chenglan: there is no settings folder to write the search site to");
         return to_qstring(choice_texts().settings_no_folder);
     }
     const settings_file::Written written =
         settings_file::set_in_file(user_file_, addresses::search_root_key, roots);
-    report(written.problem);
-    if (!written.problem.empty()) return not_saved(written, user_file_);
+    if (!written.problem.empty()) {
+        write_error_line(written.problem);
+        return not_saved(written, user_file_);
+    }
     // A root from the command line or the environment still wins.
     if (root_source_ == RootSource::placeholder || root_source_ == RootSource::settings_file) {
         const addresses::AddressesInUse in_use =
@@ -175,8 +173,9 @@ void PersonalChoices::switch_memory(bool on) {
     // The choice lasts: it is the user's history line. Should it not be
     // written, it holds for this run all the same.
     if (!user_file_.empty()) {
-        report(settings_file::set_in_file(user_file_, settings_file::history_key, on ? "on" : "off")
-                   .problem);
+        const settings_file::Written written =
+            settings_file::set_in_file(user_file_, settings_file::history_key, on ? "on" : "off");
+        if (!written.problem.empty()) write_error_line(written.problem);
     }
     if (!on) {
         forget();

@@ -10,12 +10,12 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "app/error_line.h"
 #include "search/shown_text.h"
 
 namespace {
@@ -23,8 +23,6 @@ namespace {
 std::string too_large() {
     return "larger than " + std::to_string(settings_file_limit / 1024) + " KiB";
 }
-
-void report(const std::string& line) { std::fputs((line + "\n").c_str(), stderr); }
 
 // The whole file, or why it was not read: the errno of what kept it from
 // being read, or a reason of ours for a file that is not read at all.
@@ -156,7 +154,7 @@ SettingsInForce settings_in_force(const addresses::GivenAddresses& command_line,
     for (const QString& path : paths) {
         std::vector<std::string> problems;
         settings_file::Reading reading = read_settings_file(path, problems);
-        for (const std::string& line : problems) report(line);
+        for (const std::string& line : problems) write_error_line(line);
         given.push_back(std::move(reading.given));
         // The first place that gives it decides, as for the addresses.
         if (!update_check.has_value()) update_check = reading.update_check;
@@ -174,6 +172,6 @@ SettingsInForce settings_in_force(const addresses::GivenAddresses& command_line,
             paths.isEmpty() ? std::string() : QFile::encodeName(paths.constFirst()).toStdString(),
         .history_folder = history_folder(),
     };
-    for (const std::string& line : in_force.addresses.refusals) report(line);
+    for (const std::string& line : in_force.addresses.refusals) write_error_line(line);
     return in_force;
 }

@@ -5,10 +5,11 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
+
+#include "app/error_line.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ WatchState& state() {
 
 const char* or_empty(const char* words) { return words != nullptr ? words : ""; }
 
-void write_line(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stderr);
-    std::fflush(stderr);
-}
-
 // Qt's message handler while the window system starts.
 void hold_or_give_up(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     WatchState& watch = state();
@@ -63,13 +59,13 @@ void hold_or_give_up(QtMsgType type, const QMessageLogContext& context, const QS
     }
     if (watch.show_qt_messages) {
         for (const HeldMessage& message : watch.held) {
-            write_line(qFormatLogMessage(message.type, message.context(), message.text)
-                           .toLocal8Bit()
-                           .toStdString());
+            write_error_line(qFormatLogMessage(message.type, message.context(), message.text)
+                                 .toLocal8Bit()
+                                 .toStdString());
         }
-        write_line(qFormatLogMessage(type, context, text).toLocal8Bit().toStdString());
+        write_error_line(qFormatLogMessage(type, context, text).toLocal8Bit().toStdString());
     }
-    write_line(watch.failure_line);
+    write_error_line(watch.failure_line);
     // Returning would let Qt abort. Nothing of the person's is held yet: the
     // window never existed, and the threads started so far only read.
     std::_Exit(1);

@@ -3,7 +3,6 @@
 
 #include "search/site_roots.h"
 
-#include <cstdio>
 #include <string>
 
 #include "web/transfer_report.h"
@@ -24,8 +23,7 @@ void report_passed_over(const Text& root, const Page& page, const Text& next) {
     const std::string line = "chenglan: search root " + shown_address(root).str() +
                              " passed over: " + failure_words(page) + "; trying " +
                              shown_address(next).str() + "\n";
-    // One write: lines of other threads never cut into it.
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    write_report_line(line);
 }
 
 // Where the authority of `address` (after "://") ends.

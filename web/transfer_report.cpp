@@ -23,14 +23,14 @@ std::string report_start(std::string_view address, std::string_view how, std::st
     return line;
 }
 
-void write_line(const std::string& line) {
-    // stdio locks the stream for the length of one call.
-    static_cast<void>(std::fwrite(line.data(), 1, line.size(), stderr));
-}
-
 }  // namespace
 
 bool transfer_reports_on() { return web_settings()->report_transfers; }
+
+void write_report_line(std::string_view line) {
+    // stdio locks the stream for the length of one call.
+    static_cast<void>(std::fwrite(line.data(), 1, line.size(), stderr));
+}
 
 std::string transfer_report(std::string_view address, std::string_view how, std::string_view reason,
                             std::size_t bytes_read) {
@@ -43,7 +43,7 @@ std::string transfer_report(std::string_view address, std::string_view how, std:
 
 void report_transfer(std::string_view address, std::string_view how, std::string_view reason,
                      std::size_t bytes_read) {
-    if (transfer_reports_on()) write_line(transfer_report(address, how, reason, bytes_read));
+    if (transfer_reports_on()) write_report_line(transfer_report(address, how, reason, bytes_read));
 }
 
 std::string past_limit_report(std::string_view address, std::chrono::milliseconds limit) {
@@ -53,7 +53,7 @@ std::string past_limit_report(std::string_view address, std::chrono::millisecond
 }
 
 void report_past_limit(std::string_view address, std::chrono::milliseconds limit) {
-    if (transfer_reports_on()) write_line(past_limit_report(address, limit));
+    if (transfer_reports_on()) write_report_line(past_limit_report(address, limit));
 }
 
 std::string unknown_charset_report(std::string_view address, std::string_view label,
@@ -67,5 +67,5 @@ std::string unknown_charset_report(std::string_view address, std::string_view la
 
 void report_unknown_charset(std::string_view address, std::string_view label,
                             std::string_view read_as) {
-    if (transfer_reports_on()) write_line(unknown_charset_report(address, label, read_as));
+    if (transfer_reports_on()) write_report_line(unknown_charset_report(address, label, read_as));
 }

@@ -25,6 +25,11 @@ inline constexpr std::string_view past_limit_word = "past its limit";
 // settings in force (curl_session.h); any thread may ask.
 [[nodiscard]] bool transfer_reports_on();
 
+// Writes `line`, which ends in "\n", to standard error in one write: lines of
+// other threads never cut into it. For a line of the same kind made above
+// the transfers; its caller asks transfer_reports_on() first.
+void write_report_line(std::string_view line);
+
 // The line for one transfer, ending in "\n": the address as its caller wrote
 // it (its password masked), how the transfer ended, the transport's own words for why, and how many
 // bytes (head and body) came in. Control bytes in the address and the text
