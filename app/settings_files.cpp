@@ -3,77 +3,24 @@
 
 #include "app/settings_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "app/error_line.h"
 #include "search/shown_text.h"
+#include "search/whole_file.h"
 
 namespace {
 
 std::string too_large() {
-    return "larger than " + std::to_string(settings_file_limit / 1024) + " KiB";
-}
-
-// The whole file, or why it was not read: the errno of what kept it from
-// being read, or a reason of ours for a file that is not read at all.
-struct FileContents {
-    std::string bytes;
-    int error = 0;
-    std::string skipped;
-};
-
-// Closes the descriptor on every path.
-struct OpenFile {
-    explicit OpenFile(int descriptor) : descriptor(descriptor) {}
-    ~OpenFile() {
-        if (descriptor >= 0) ::close(descriptor);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    const int descriptor;
-};
-
-// Why a file that opened is not read, if it is not: only a regular file of
-// at most settings_file_limit bytes is. A FIFO or a device could hold
-// start-up forever or feed it without end.
-std::optional<std::string> reason_to_skip(const struct stat& status) {
-    if (!S_ISREG(status.st_mode)) return std::string("not a regular file");
-    if (status.st_size > static_cast<off_t>(settings_file_limit)) return too_large();
-    return std::nullopt;
-}
-
-FileContents read_whole(const std::string& name) {
-    // Non-blocking: opening a FIFO waits for a writer otherwise.
-    const OpenFile file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (file.descriptor < 0) return {{}, errno, {}};
-    struct stat status {};
-    if (::fstat(file.descriptor, &status) != 0) return {{}, errno, {}};
-    if (S_ISDIR(status.st_mode)) return {{}, EISDIR, {}};
-    if (std::optional<std::string> skip = reason_to_skip(status)) return {{}, 0, std::move(*skip)};
-    FileContents contents;
-    // One byte past the limit tells a file that grew since it was looked at.
-    char buffer[4096];
-    while (contents.bytes.size() <= settings_file_limit) {
-        const ssize_t got = ::read(file.descriptor, buffer, sizeof buffer);
-        if (got > 0) {
-            contents.bytes.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0) {
-            return contents;
-        } else if (errno != EINTR) {
-            return {{}, errno, {}};
-        }
-    }
-    return {{}, 0, too_large()};
+    return "larger than " + std::to_string(settings_file::size_limit / 1024) + " KiB";
 }
 
 RootSource source_of(addresses::Origin origin) {
@@ -127,16 +74,23 @@ settings_file::Reading read_settings_file(const QString& path, std::vector<std::
                      .file = name,
                      .search_roots = {},
                      .notice_page = {}};
-    const FileContents contents = read_whole(name);
+    // Only a regular file within the limit is read: a FIFO or a device could
+    // hold start-up forever or feed it without end.
+    const whole_file::Contents contents = whole_file::read(name, settings_file::size_limit);
+    int error = contents.error;
+    // A folder is named as the system names it, not passed over as a device is.
+    std::error_code no_folder;
+    if (contents.not_a_file && std::filesystem::is_directory(name, no_folder)) error = EISDIR;
     // No file, or no folder for it: nothing is given, and nothing is wrong.
-    if (contents.error == ENOENT) return nothing;
-    if (contents.error != 0) {
+    if (error == ENOENT) return nothing;
+    if (error != 0) {
         problems.push_back("chenglan: " + shown_text::quoted(name) +
-                           " cannot be read: " + std::strerror(contents.error));
+                           " cannot be read: " + std::strerror(error));
         return nothing;
     }
-    if (!contents.skipped.empty()) {
-        problems.push_back("chenglan: " + name + " skipped: " + contents.skipped);
+    if (contents.not_a_file || contents.too_large) {
+        problems.push_back("chenglan: " + name + " skipped: " +
+                           (contents.not_a_file ? std::string("not a regular file") : too_large()));
         return nothing;
     }
     settings_file::Reading reading = settings_file::read(name, contents.bytes);

@@ -19,14 +19,11 @@
 // Read as search/settings_file.h says, never written.
 [[nodiscard]] QStringList settings_file_paths();
 
-// The largest settings file that is read; a settings file is a few lines.
-inline constexpr std::size_t settings_file_limit = std::size_t{64} * 1024;
-
 // What one file gives; a missing file gives nothing. `problems` gets a line
 // (without line end) for a file that is there but cannot be read, naming the
 // system's reason, for each line of it that is passed over, and for a file
 // that is not read at all: anything but a regular file (a FIFO, a device) and
-// a file larger than settings_file_limit are skipped without waiting on them.
+// a file larger than settings_file::size_limit are skipped without waiting on them.
 [[nodiscard]] settings_file::Reading read_settings_file(const QString& path,
                                                         std::vector<std::string>& problems);
 

@@ -16,8 +16,6 @@ namespace settings_file {
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-// Far more than any settings file holds.
-constexpr std::size_t largest_settings_file = std::size_t{64} * 1024;
 
 // One line of the file as it stands: its text and its line end ("\n",
 // "\r\n", or nothing for a last line without one).
@@ -131,7 +129,7 @@ Written set_in_file(const std::string& path, std::string_view key, std::string_v
             return refused(error);
         }
     }
-    const whole_file::Contents old = whole_file::read(path, largest_settings_file);
+    const whole_file::Contents old = whole_file::read(path, size_limit);
     if (old.not_a_file) {
         written.not_a_file = true;
         return not_written("it is not a file");

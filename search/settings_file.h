@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ inline constexpr const char* update_check_key = "update-check";
 inline constexpr const char* history_key = "history";
 // The section whose keys count as keys outside any section.
 inline constexpr std::string_view general_section = "[General]";
+// The largest settings file that is read or rewritten: far more than the few
+// lines a settings file holds.
+inline constexpr std::size_t size_limit = std::size_t{64} * 1024;
 
 struct Reading {
     // The two addresses the file gives; empty for one it does not give.

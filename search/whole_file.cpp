@@ -87,7 +87,9 @@ std::string written_beside(const std::string& target, std::string_view contents,
 
 Contents read(const std::string& path, std::size_t most) {
     Contents contents;
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // Opening a FIFO would wait for a writer, and a terminal could become
+    // the program's own.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.fd < 0) {
         contents.error = errno;
         return contents;

@@ -129,7 +129,7 @@ TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsReportedWithTheReasonAndGivesNo
 TEST_F(SettingsFilesTest, AnythingButARegularFileWithinTheLimitIsNamedAndSkipped) {
     const QByteArray line = "search-root=http://user.example\n";
     const QByteArray at_limit =
-        line + QByteArray(settings_file_limit - line.size() - 1, '#') + "\n";
+        line + QByteArray(settings_file::size_limit - line.size() - 1, '#') + "\n";
     struct Case {
         const char* name;
         // Makes the user's file.
