@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "table_pages.h"
 #include "text/codepage.h"
 
 namespace demo_pages {
@@ -159,6 +160,7 @@ std::string content_type_for(std::string_view target) {
 
 std::string page_for(std::string_view site, std::string_view target,
                      std::string_view notice_version) {
+    if (target.starts_with("/table/")) return table_pages::page_for(target);
     if (const auto search = search_of(target)) {
         const auto& [keyword, page] = *search;
         if (keyword == gbk_keyword) {
