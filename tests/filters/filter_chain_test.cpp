@@ -299,9 +299,76 @@ TEST(FilterChain, RegularExpressionThatGivesUpStopsTheChain) {
     }
 }
 
-TEST(FilterChain, TemplateArgumentsAreRefusedUntilTemplatesCanBeRendered) {
-    EXPECT_EQ(refusal_of({filter("append", {"{{ .Keywords }}"}, 30)}),
-              "line 30: filter \"append\" has an argument that is a template is not supported yet");
+// Arguments that are templates are parsed when the chain is compiled and
+// rendered for each value, with that value's search and row.
+TEST(FilterChain, TemplateArgumentsAreRenderedForEachValue) {
+    TemplateValues values;
+    values.keywords = "ubuntu";
+    values.config = {{"sitelink", "https://a.example/"}, {"prefix", "id"}, {"param", "t"}};
+    values.result = {{"title", "Ubuntu 24.04"}};
+    struct TemplateCase {
+        const char* name;
+        std::vector<FilterSpec> filters;
+        std::string input;
+        std::string expected;
+    };
+    const std::vector<TemplateCase> template_cases = {
+        {"append", {filter("append", {" {{ .Keywords }}"})}, "x", "x ubuntu"},
+        {"prepend",
+         {filter("prepend", {"{{ .Config.sitelink }}"})},
+         "t.torrent",
+         "https://a.example/t.torrent"},
+        {"replace",
+         {filter("replace", {"{{ .Keywords }}", "[{{ .Keywords }}]"})},
+         "a ubuntu b",
+         "a [ubuntu] b"},
+        {"re_replace replacement",
+         {filter("re_replace", {"(\\d+)", "{{ .Config.prefix }}$1"})},
+         "n 42",
+         "n id42"},
+        {"split",
+         {filter("split", {"{{ if .Keywords }}-{{ else }}+{{ end }}", "1"})},
+         "a-b+c",
+         "b+c"},
+        {"trim", {filter("trim", {"{{ .Config.prefix }}"})}, "idxdi", "x"},
+        {"querystring", {filter("querystring", {"{{ .Config.param }}"})}, "a.php?t=9", "9"},
+        {"a row's field", {filter("append", {" ({{ .Result.title }})"})}, "x", "x (Ubuntu 24.04)"},
+        {"text alone", {filter("append", {"{{ \"{{\" }}"})}, "x", "x{{"},
+    };
+    for (const TemplateCase& c : template_cases) {
+        EXPECT_EQ(compiled(c.filters).apply(c.input, values), c.expected) << c.name;
+    }
+
+    // One chain, compiled once, for two searches.
+    const FilterChain chain = compiled({filter("append", {"={{ .Keywords }}"})});
+    TemplateValues other = values;
+    other.keywords = "debian";
+    EXPECT_EQ(chain.apply("q", values), "q=ubuntu");
+    EXPECT_EQ(chain.apply("q", other), "q=debian");
+}
+
+TEST(FilterChain, TemplateArgumentsThatCannotServeAreRefusedOrStop) {
+    EXPECT_EQ(refusal_of({filter("append", {"{{ with .Keywords }}x{{ end }}"}, 30)}),
+              "line 30: filter \"append\" has an argument whose template cannot be read: "
+              "\"{{ with .Keywords }}\" uses \"with\", which is not supported");
+    EXPECT_EQ(refusal_of({filter("re_replace", {"{{ .Keywords }}", "x"}, 31)}),
+              "line 31: filter \"re_replace\" has a pattern that is a template, which cannot be "
+              "compiled once");
+    EXPECT_EQ(refusal_of({filter("regexp", {"({{ .Keywords }})"}, 32)}),
+              "line 32: filter \"regexp\" has a pattern that is a template, which cannot be "
+              "compiled once");
+    EXPECT_EQ(refusal_of({filter("split", {"/", "{{ .Config.n }}"}, 33)}),
+              "line 33: filter \"split\" needs an index counted from 0, not \"{{ .Config.n }}\"");
+
+    // A replacement that a value's template makes unusable stops that value.
+    TemplateValues values;
+    values.config = {{"replacement", "$`"}};
+    const FilterChain chain =
+        compiled({filter("re_replace", {"a", "{{ .Config.replacement }}"}, 34)});
+    const auto result = chain.run("abc", values);
+    ASSERT_TRUE(std::holds_alternative<FilterFailure>(result));
+    EXPECT_EQ(std::get<FilterFailure>(result).line, 34);
+    EXPECT_EQ(std::get<FilterFailure>(result).reason, "its replacement \"$`\" has no PCRE2 form");
 }
 
 }  // namespace
