@@ -76,7 +76,7 @@ std::optional<std::string> DotnetRegex::replace(std::string_view subject,
 std::optional<std::string> DotnetRegex::replace(std::string_view subject,
                                                 const Replacement& replacement) const {
     const std::optional<std::u16string> replaced =
-        pattern_->substitute(to_utf16(subject), replacement.pcre2_form(), true);
+        pattern_->substitute(to_utf16(subject), replacement.pcre2_form_, true);
     if (!replaced) return std::nullopt;
     return to_utf8(*replaced);
 }

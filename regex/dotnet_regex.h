@@ -41,9 +41,6 @@ class DotnetRegex {
     // A replacement in .NET's dialect, translated once for this expression's
     // groups: "$3" names a group only when the expression has a third.
     class Replacement {
-      public:
-        [[nodiscard]] const std::u16string& pcre2_form() const { return pcre2_form_; }
-
       private:
         friend class DotnetRegex;
         explicit Replacement(std::u16string pcre2_form) : pcre2_form_(std::move(pcre2_form)) {}

@@ -298,5 +298,3 @@ std::string FilterChain::apply(std::string value, const TemplateValues& values) 
     if (auto* done = std::get_if<std::string>(&result)) return std::move(*done);
     return {};
 }
-
-std::size_t FilterChain::size() const { return steps_->list.size(); }

@@ -31,6 +31,19 @@ struct FilterFailure {
 // than `longest_value` bytes, coming in or made by a filter, stops the run,
 // as does a regular expression whose engine gives up.
 //
+// The filters: append and prepend TEXT; replace [FROM, TO] (every FROM, case
+// mattering); re_replace [PATTERN, REPLACEMENT] (every match, both in .NET's
+// dialect); regexp PATTERN (the first group of the first match, the whole
+// match for a pattern without groups, empty when nothing matches); split
+// [SEPARATOR, INDEX] (the piece at INDEX from 0, empty past the last); trim
+// [CHARACTERS] (white space when none are given); tolower; toupper;
+// urldecode; urlencode; htmldecode; querystring NAME; validfilename;
+// diacritics replace (see value_filters.h for each). The date filters
+// (dateparse, timeparse, timeago, reltime, fuzzytime) change nothing, since
+// no date is shown. Any other name is refused, andmatch too: it decides
+// about rows (row_filter.h). Texts are UTF-8 throughout; the format's
+// documentation names no other encoding for urlencode and urldecode.
+//
 // Read-only once compiled: several threads may apply one chain at once.
 class FilterChain {
   public:
@@ -51,8 +64,6 @@ class FilterChain {
     // the empty value, never a half-filtered one that would pass for a
     // result. A caller that reports why uses `run`.
     [[nodiscard]] std::string apply(std::string value, const TemplateValues& values) const;
-
-    [[nodiscard]] std::size_t size() const;
 
   private:
     struct Steps;

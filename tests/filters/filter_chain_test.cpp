@@ -197,7 +197,6 @@ TEST(FilterChain, EachFilterMeansWhatTheFormatSays) {
     for (const Case& c : cases()) {
         const FilterChain chain = compiled(c.filters);
         EXPECT_EQ(chain.apply(c.input, no_values), c.expected) << c.name;
-        EXPECT_EQ(chain.size(), c.filters.size()) << c.name;
     }
 }
 
@@ -252,7 +251,7 @@ TEST(FilterChain, ChainLongerThanItsBoundIsRefused) {
     for (int line = 1; line <= static_cast<int>(FilterChain::longest_chain); ++line) {
         filters.push_back(filter("trim", {}, line));
     }
-    EXPECT_EQ(compiled(filters).size(), FilterChain::longest_chain);
+    EXPECT_EQ(compiled(filters).apply(" a ", no_values), "a");
     filters.push_back(filter("trim", {}, 65));
     EXPECT_EQ(refusal_of(filters), "line 65: more than 64 filters in one list");
 }
