@@ -235,6 +235,8 @@ TEST(TemplateRender, TrimMarkersAndComments) {
              "search"},
             {"a trim marker reaches only the text beside it",
              "a {{ .Config.empty -}}{{ .Config.empty }} b", "a  b"},
+            {"a trim marker reaches no further back than a comment",
+             "x  {{/* note */}}{{- .Keywords }}", "x  the wire"},
             {"a comment renders nothing", "a{{/* note */}}b", "ab"},
             {"a comment over several lines", "a{{/* one\ntwo }} */}}b", "ab"},
             {"a comment with trim markers", "a  {{- /* note */ -}}  b", "ab"},
