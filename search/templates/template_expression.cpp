@@ -19,13 +19,14 @@ struct FunctionName {
     Function function;
 };
 
-constexpr std::array<FunctionName, 6> function_names = {{
+constexpr std::array<FunctionName, 7> function_names = {{
     {"and", Function::all_of},
     {"or", Function::any_of},
     {"eq", Function::equal},
     {"ne", Function::not_equal},
     {"not", Function::negation},
     {"join", Function::join},
+    {"re_replace", Function::replace},
 }};
 
 [[nodiscard]] std::optional<Function> function_named(std::string_view name) {
@@ -33,6 +34,11 @@ constexpr std::array<FunctionName, 6> function_names = {{
         if (entry.name == name) return entry.function;
     }
     return std::nullopt;
+}
+
+[[nodiscard]] bool is_text_literal(const Expression& expression) {
+    return expression.kind == Expression::Kind::literal &&
+           expression.literal.kind == Value::Kind::text;
 }
 
 [[nodiscard]] std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -62,6 +68,9 @@ constexpr std::array<FunctionName, 6> function_names = {{
                 return {};
             }
             return quoted(name) + " needs .Categories and a separator";
+        case Function::replace:
+            if (count == 3) return {};
+            return quoted(name) + " needs a subject, a pattern and a replacement";
     }
     return {};
 }
@@ -109,7 +118,32 @@ class CommandParser {
             out.arguments.push_back(std::move(argument));
         }
         const std::string problem = arity_problem(function, name, out.arguments);
-        return problem.empty() || fail(problem);
+        if (!problem.empty()) return fail(problem);
+        return function != Function::replace || prepare_replace(out);
+    }
+
+    // The pattern is compiled here, once, so that a pattern .NET would not
+    // take refuses the template rather than a search.
+    bool prepare_replace(Expression& call) {
+        const Expression& pattern = call.arguments[1];
+        if (!is_text_literal(pattern)) {
+            return fail("\"re_replace\" needs its pattern as a quoted string");
+        }
+        auto compiled = DotnetRegex::compile(pattern.literal.text);
+        if (const auto* why = std::get_if<std::string>(&compiled)) {
+            return fail("has the pattern " + quoted(pattern.literal.text) +
+                        ", which cannot be used: " + *why);
+        }
+        call.pattern = std::move(std::get<DotnetRegex>(compiled));
+        const Expression& replacement = call.arguments[2];
+        if (!is_text_literal(replacement)) return true;
+        auto translated = call.pattern->translate_replacement(replacement.literal.text);
+        if (const auto* why = std::get_if<std::string>(&translated)) {
+            return fail("has the replacement " + quoted(replacement.literal.text) +
+                        ", which cannot be used: " + *why);
+        }
+        call.replacement = std::move(std::get<DotnetRegex::Replacement>(translated));
+        return true;
     }
 
     bool operand(Expression& out, int depth) {

@@ -9,6 +9,23 @@
 
 #include "search/templates/template_limits.h"
 
+namespace {
+
+// The most a replacement of `replacement_size` bytes can make of a subject
+// of `subject_size`: the subject's unmatched bytes, plus for each match
+// (there are at most one more than the subject's bytes, all empty) the
+// replacement's own bytes and, for each group it names (two bytes at least,
+// "$1"), at most the bytes of the match.
+[[nodiscard]] bool result_fits(std::size_t subject_size, std::size_t replacement_size) {
+    constexpr std::size_t most = template_limits::max_rendered_size;
+    if (subject_size > most || replacement_size > most) return false;
+    const std::size_t bound = subject_size + (subject_size + 1) * replacement_size +
+                              subject_size * (replacement_size / 2);
+    return bound <= most;
+}
+
+}  // namespace
+
 bool append_capped(std::string& out, std::string_view text) {
     const std::size_t room = template_limits::max_rendered_size -
                              std::min(out.size(), template_limits::max_rendered_size);
@@ -34,4 +51,15 @@ Value join_list(const Value& list, const Value& separator) {
         }
     }
     return text_value(std::move(joined));
+}
+
+Value replace_matches(const DotnetRegex& pattern, const Value& subject, const Value& replacement,
+                      const DotnetRegex::Replacement* translated) {
+    std::string text = text_of(subject);
+    const std::string written = text_of(replacement);
+    if (!result_fits(text.size(), written.size())) return text_value(std::move(text));
+    auto replaced =
+        translated != nullptr ? pattern.replace(text, *translated) : pattern.replace(text, written);
+    if (!replaced) return text_value(std::move(text));
+    return text_value(std::move(*replaced));
 }

@@ -70,16 +70,17 @@ class Lexer {
             while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
             trim_next_ = false;
         }
-        if (!text.empty()) lexed_.pieces.emplace_back(std::string(text));
+        text_before_action_ = !text.empty();
+        if (text_before_action_) lexed_.pieces.emplace_back(std::string(text));
     }
 
-    // "{{- " takes the white space at the end of the text before it.
+    // "{{- " takes the white space at the end of the text right before it,
+    // which may be none: a comment or action in between stops it.
     void trim_previous_text() {
-        if (lexed_.pieces.empty()) return;
-        auto* text = std::get_if<std::string>(&lexed_.pieces.back());
-        if (text == nullptr) return;
-        while (!text->empty() && is_space(text->back())) text->pop_back();
-        if (text->empty()) lexed_.pieces.pop_back();
+        if (!text_before_action_) return;
+        auto& text = std::get<std::string>(lexed_.pieces.back());
+        while (!text.empty() && is_space(text.back())) text.pop_back();
+        if (text.empty()) lexed_.pieces.pop_back();
     }
 
     [[nodiscard]] bool at_right_trim(std::size_t at) const {
@@ -275,6 +276,7 @@ class Lexer {
     int line_ = 1;
     std::size_t open_ = 0;
     bool trim_next_ = false;
+    bool text_before_action_ = false;
     bool is_comment_ = false;
     LexedTemplate lexed_;
     std::optional<TemplateRefusal> refusal_;

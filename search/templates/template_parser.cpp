@@ -17,9 +17,7 @@ namespace {
 
 // An "if" or "range" whose "end" has not come yet.
 struct OpenBlock {
-    bool is_range = false;
-    ChoiceNode choice;
-    RangeNode range;
+    Node node;
     bool in_else = false;
     std::string written;
     int line = 1;
@@ -32,7 +30,11 @@ struct OpenBlock {
 
 class TreeBuilder {
   public:
-    void text(std::string text) { current().push_back(Node{TextNode{std::move(text)}}); }
+    void text(std::string text) {
+        Node node;
+        node.text = std::move(text);
+        current().push_back(std::move(node));
+    }
 
     bool action(const Action& action) {
         action_ = &action;
@@ -42,7 +44,10 @@ class TreeBuilder {
         if (is_keyword(action, "range")) return open_range(action);
         auto printed = command(action.tokens);
         if (!printed) return false;
-        current().push_back(Node{PrintNode{std::move(*printed)}});
+        Node node;
+        node.kind = Node::Kind::print;
+        node.value = std::move(*printed);
+        current().push_back(std::move(node));
         return true;
     }
 
@@ -59,16 +64,16 @@ class TreeBuilder {
   private:
     Nodes& current() {
         if (open_.empty()) return tree_.nodes;
-        OpenBlock& block = open_.back();
-        if (block.in_else) return block.is_range ? block.range.otherwise : block.choice.otherwise;
-        return block.is_range ? block.range.body : block.choice.branches.back().body;
+        Node& node = open_.back().node;
+        if (open_.back().in_else) return node.otherwise;
+        return node.kind == Node::Kind::range ? node.body : node.branches.back().body;
     }
 
     // Inside a range's body "." is a category; in its else, as in Go, it is
     // what it was outside.
     [[nodiscard]] bool in_range_body() const {
         for (const OpenBlock& block : open_) {
-            if (block.is_range && !block.in_else) return true;
+            if (block.node.kind == Node::Kind::range && !block.in_else) return true;
         }
         return false;
     }
@@ -98,7 +103,8 @@ class TreeBuilder {
         auto condition = command(std::span(action.tokens).subspan(1));
         if (!condition) return false;
         OpenBlock block;
-        block.choice.branches.push_back(Branch{std::move(*condition), {}});
+        block.node.kind = Node::Kind::choice;
+        block.node.branches.push_back(Branch{std::move(*condition), {}});
         return open_block(std::move(block));
     }
 
@@ -110,7 +116,7 @@ class TreeBuilder {
             return refuse("ranges over something other than .Categories");
         }
         OpenBlock block;
-        block.is_range = true;
+        block.node.kind = Node::Kind::range;
         return open_block(std::move(block));
     }
 
@@ -123,24 +129,22 @@ class TreeBuilder {
             open_.back().in_else = true;
             return true;
         }
-        if (open_.back().is_range) return refuse("has \"else if\" in a \"range\"");
+        if (open_.back().node.kind == Node::Kind::range) {
+            return refuse("has \"else if\" in a \"range\"");
+        }
         if (action.tokens.size() == 2) return refuse("has \"else if\" with no condition");
         auto condition = command(std::span(action.tokens).subspan(2));
         if (!condition) return false;
-        open_.back().choice.branches.push_back(Branch{std::move(*condition), {}});
+        open_.back().node.branches.push_back(Branch{std::move(*condition), {}});
         return true;
     }
 
     bool close(const Action& action) {
         if (action.tokens.size() > 1) return refuse("has more after \"end\"");
         if (open_.empty()) return refuse("has \"end\" with no \"if\" or \"range\" open");
-        OpenBlock block = std::move(open_.back());
+        Node node = std::move(open_.back().node);
         open_.pop_back();
-        if (block.is_range) {
-            current().push_back(Node{std::move(block.range)});
-        } else {
-            current().push_back(Node{std::move(block.choice)});
-        }
+        current().push_back(std::move(node));
         return true;
     }
 

@@ -24,17 +24,24 @@ class Renderer {
     void render(const Nodes& nodes, const std::string* dot) {
         for (const Node& node : nodes) {
             if (full_) return;
-            std::visit([&](const auto& content) { render_node(content, dot); }, node.content);
+            switch (node.kind) {
+                case Node::Kind::text:
+                    append(node.text);
+                    break;
+                case Node::Kind::print:
+                    append(text_of(evaluate(node.value, dot)));
+                    break;
+                case Node::Kind::choice:
+                    render_choice(node, dot);
+                    break;
+                case Node::Kind::range:
+                    render_range(node, dot);
+                    break;
+            }
         }
     }
 
-    void render_node(const TextNode& node, const std::string*) { append(node.text); }
-
-    void render_node(const PrintNode& node, const std::string* dot) {
-        append(text_of(evaluate(node.value, dot)));
-    }
-
-    void render_node(const ChoiceNode& node, const std::string* dot) {
+    void render_choice(const Node& node, const std::string* dot) {
         for (const Branch& branch : node.branches) {
             if (is_true(evaluate(branch.condition, dot))) {
                 render(branch.body, dot);
@@ -44,7 +51,7 @@ class Renderer {
         render(node.otherwise, dot);
     }
 
-    void render_node(const RangeNode& node, const std::string* dot) {
+    void render_range(const Node& node, const std::string* dot) {
         if (values_.categories.empty()) {
             render(node.otherwise, dot);
             return;
@@ -102,6 +109,10 @@ class Renderer {
                 return truth_value(!is_true(evaluate(arguments[0], dot)));
             case Function::join:
                 return join_list(evaluate(arguments[0], dot), evaluate(arguments[1], dot));
+            case Function::replace:
+                return replace_matches(*expression.pattern, evaluate(arguments[0], dot),
+                                       evaluate(arguments[2], dot),
+                                       expression.replacement ? &*expression.replacement : nullptr);
         }
         return {};
     }

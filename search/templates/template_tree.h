@@ -3,16 +3,17 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "regex/dotnet_regex.h"
 #include "search/templates/template_fields.h"
 #include "search/templates/template_value.h"
 
 // The functions a template may call, with Go's meanings, and the definition
-// format's join.
-enum class Function { all_of, any_of, equal, not_equal, negation, join };
+// format's join and re_replace.
+enum class Function { all_of, any_of, equal, not_equal, negation, join, replace };
 
 struct Expression {
     // `dot` is the category that "range" stands on.
@@ -22,33 +23,37 @@ struct Expression {
     FieldRef field;
     Function function = Function::all_of;
     std::vector<Expression> arguments;
+    // re_replace's pattern, compiled when the template is parsed, and its
+    // replacement, translated then too when it is a literal.
+    std::optional<DotnetRegex> pattern;
+    std::optional<DotnetRegex::Replacement> replacement;
 };
 
 struct Node;
 using Nodes = std::vector<Node>;
 
-struct TextNode {
-    std::string text;
-};
-struct PrintNode {
-    Expression value;
-};
-// if, else if, …, else: the first branch whose condition is true renders.
+// if, else if, …: the first branch whose condition is true renders.
 struct Branch {
     Expression condition;
     Nodes body;
 };
-struct ChoiceNode {
-    std::vector<Branch> branches;
-    Nodes otherwise;
-};
-// range .Categories, with its else for no category.
-struct RangeNode {
-    Nodes body;
-    Nodes otherwise;
-};
+
+// One part of a template. A plain struct rather than a variant of the four:
+// GCC 12 takes the variant's moves, inside a vector of itself, for reads of
+// uninitialised memory.
 struct Node {
-    std::variant<TextNode, PrintNode, ChoiceNode, RangeNode> content;
+    enum class Kind { text, print, choice, range };
+    Kind kind = Kind::text;
+    // text
+    std::string text;
+    // print
+    Expression value;
+    // choice
+    std::vector<Branch> branches;
+    // range .Categories, with "." each category in turn
+    Nodes body;
+    // The else of a choice, or of a range for no category.
+    Nodes otherwise;
 };
 
 struct TemplateTree {

@@ -105,4 +105,38 @@ TEST(TemplateBounds, RenderedSize) {
     EXPECT_EQ(twice.size(), max_rendered_size);
 }
 
+// A replacement that names the match many times could multiply its
+// subject; one whose result could pass the bound leaves the subject as it
+// was, and a chain of them stays within the bound.
+TEST(TemplateBounds, ReplacementsThatMultiply) {
+    TemplateValues values = sample_values();
+    values.keywords = std::string(2000, 'a');
+    const std::string many_groups = repeated("$0", 600);
+    EXPECT_EQ(parsed("{{ re_replace .Keywords \"a\" \"" + many_groups + "\" }}").render(values),
+              values.keywords);
+
+    values.keywords = "ab";
+    const std::string eight = repeated("$0", 8);
+    std::string chain = ".Keywords";
+    for (int i = 0; i < 12; ++i) {
+        chain.insert(0, "(re_replace ");
+        chain += " \".\" \"";
+        chain += eight;
+        chain += "\")";
+    }
+    const std::string rendered = parsed("{{ " + chain + " }}").render(values);
+    EXPECT_LE(rendered.size(), max_rendered_size);
+    EXPECT_EQ(rendered.size() % 2, 0U);
+    EXPECT_EQ(rendered.substr(0, 4), "aaaa");
+}
+
+// A pattern written to backtrack without end makes the engine give up at its
+// limits; the subject is left as it was.
+TEST(TemplateBounds, ReplacementsThatBacktrack) {
+    TemplateValues values = sample_values();
+    values.keywords = std::string(40, 'a') + "!";
+    EXPECT_EQ(parsed("{{ re_replace .Keywords \"^(a+)+$\" \"x\" }}").render(values),
+              values.keywords);
+}
+
 }  // namespace

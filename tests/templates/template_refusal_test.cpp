@@ -151,7 +151,36 @@ TEST(TemplateRefusal, ArgumentsGoAndTheFormatRequire) {
          "\"join\" needs .Categories and a separator"},
         {"join without a separator", "{{ join .Categories }}", "{{ join .Categories }}", 1,
          "\"join\" needs .Categories and a separator"},
+        {"re_replace without a replacement", "{{ re_replace .Keywords \"a\" }}",
+         "{{ re_replace .Keywords \"a\" }}", 1,
+         "\"re_replace\" needs a subject, a pattern and a replacement"},
+        {"re_replace with a pattern from the values", "{{ re_replace .Keywords .Config.p \"x\" }}",
+         "{{ re_replace .Keywords .Config.p \"x\" }}", 1,
+         "\"re_replace\" needs its pattern as a quoted string"},
     });
+}
+
+// A pattern or replacement the regular expressions cannot take refuses the
+// template when it is parsed, with their reason after ours.
+TEST(TemplateRefusal, ReReplacePatternsAreCompiledWhenParsed) {
+    struct Row {
+        const char* source;
+        const char* reason_start;
+    };
+    for (const Row& row : {
+             Row{"x\n{{ re_replace .Keywords \"(\" \"x\" }}",
+                 "has the pattern \"(\", which cannot be used: "},
+             Row{"x\n{{ re_replace .Keywords \"a\" \"$_\" }}",
+                 "has the replacement \"$_\", which cannot be used: "},
+         }) {
+        SCOPED_TRACE(row.source);
+        const auto result = Template::parse(row.source);
+        const auto* refusal = std::get_if<TemplateRefusal>(&result);
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_EQ(refusal->line, 2);
+        EXPECT_TRUE(refusal->reason.starts_with(row.reason_start)) << refusal->reason;
+        EXPECT_GT(refusal->reason.size(), std::string_view(row.reason_start).size());
+    }
 }
 
 // The line is the one the action's "{{" stands on, counting the lines that

@@ -172,6 +172,37 @@ TEST(TemplateRender, JoinOfNoneAndOneCategory) {
     EXPECT_EQ(parsed("[{{ join .Categories \",\" }}]").render(values), "[7]");
 }
 
+// Patterns and replacements are .NET's, as the definition format writes them;
+// the pattern is compiled when the template is parsed.
+TEST(TemplateRender, ReReplaceInDotnetDialect) {
+    expect_renders(
+        {
+            {"a pattern as the format's documentation writes one",
+             "{{ re_replace .Keywords \"[^a-zA-Z0-9]+\" \"*\" }}", "the*wire"},
+            {"a regular expression escape in a literal",
+             "{{ re_replace .Keywords \"\\s+\" \"-\" }}", "the-wire"},
+            {"a doubled backslash is one", "{{ re_replace .Keywords \"\\\\s\" \"_\" }}",
+             "the_wire"},
+            {"$1 and $2 name the groups", "{{ re_replace .Keywords \"(\\w+) (\\w+)\" \"$2 $1\" }}",
+             "wire the"},
+            {"${name} names a named group",
+             "{{ re_replace .Keywords \"(?<first>\\w+) .*\" \"[${first}]\" }}", "[the]"},
+            {"$$ is a dollar", "{{ re_replace .Keywords \"the\" \"$$\" }}", "$ wire"},
+            {"an inline option", "{{ re_replace .Keywords \"(?i)WIRE\" \"x\" }}", "the x"},
+            {"every match is replaced", "{{ re_replace .Keywords \"e\" \"E\" }}", "thE wirE"},
+            {"no match leaves the subject", "{{ re_replace .Keywords \"z+\" \"-\" }}", "the wire"},
+            {"a raw-string pattern", "{{ re_replace .Keywords `^(\\w)\\w*` \"$1\" }}", "t wire"},
+            {"a replacement from the values", "{{ re_replace .Keywords \" \" .Config.sort }}",
+             "thesizewire"},
+            {"a number as the subject", "{{ re_replace .Today.Year \"^20\" \"\" }}", "26"},
+            {"a call as an argument",
+             "{{ if eq (re_replace .Keywords \" \" \"\") \"thewire\" }}y{{ else }}n{{ end }}", "y"},
+            {"in a range", "{{ range .Categories }}{{ re_replace . \"0\" \"o\" }};{{ end }}",
+             "1o1;2o2;"},
+        },
+        sample_values());
+}
+
 TEST(TemplateRender, Literals) {
     expect_renders(
         {
@@ -204,6 +235,8 @@ TEST(TemplateRender, TrimMarkersAndComments) {
              "search"},
             {"a trim marker reaches only the text beside it",
              "a {{ .Config.empty -}}{{ .Config.empty }} b", "a  b"},
+            {"a trim marker reaches no further back than a comment",
+             "x  {{/* note */}}{{- .Keywords }}", "x  the wire"},
             {"a comment renders nothing", "a{{/* note */}}b", "ab"},
             {"a comment over several lines", "a{{/* one\ntwo }} */}}b", "ab"},
             {"a comment with trim markers", "a  {{- /* note */ -}}  b", "ab"},
