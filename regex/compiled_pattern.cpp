@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -18,6 +20,10 @@ constexpr PCRE2_SIZE jit_stack_max = PCRE2_SIZE{8} * 1024 * 1024;
 // line where the pattern almost matches many times.
 constexpr std::uint32_t match_limit = 10'000'000;
 constexpr std::uint32_t heap_limit_kib = 64 * 1024;
+// The interpreter's backtracking depth; the JIT code's depth is bounded by
+// its stack instead. Deep enough that the heap limit comes first for all but
+// the smallest frames.
+constexpr std::uint32_t depth_limit = 1'000'000;
 
 // A JIT stack must not be used by two matches at once, and objects live on
 // several threads, so each thread keeps its own contexts for its whole life.
@@ -29,6 +35,7 @@ struct ThreadContexts {
         if (!context) return;
         pcre2_set_match_limit(context.get(), match_limit);
         pcre2_set_heap_limit(context.get(), heap_limit_kib);
+        pcre2_set_depth_limit(context.get(), depth_limit);
         if (stack) pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
     }
 };
@@ -42,6 +49,35 @@ pcre2_match_context* thread_match_context() {
     return contexts.context.get();
 }
 
+bool same_options(PatternOptions a, PatternOptions b) {
+    return a.caseless == b.caseless && a.multiline == b.multiline && a.unicode == b.unicode &&
+           a.dollar_end_only == b.dollar_end_only &&
+           a.circumflex_after_final_newline == b.circumflex_after_final_newline;
+}
+
+std::uint32_t compile_flags(PatternOptions options) {
+    // NEVER_UTF keeps a "(*UTF)" in a non-Unicode pattern from turning the
+    // subject checks back on; a Unicode pattern never lets "\C" split a
+    // character.
+    std::uint32_t flags =
+        options.unicode ? PCRE2_UTF | PCRE2_UCP | PCRE2_NEVER_BACKSLASH_C : PCRE2_NEVER_UTF;
+    if (options.dollar_end_only) flags |= PCRE2_DOLLAR_ENDONLY;
+    if (options.circumflex_after_final_newline) flags |= PCRE2_ALT_CIRCUMFLEX;
+    if (options.caseless) flags |= PCRE2_CASELESS;
+    if (options.multiline) flags |= PCRE2_MULTILINE;
+    return flags;
+}
+
+std::string engine_message(int error, PCRE2_SIZE offset) {
+    std::u16string message(256, u'\0');
+    const int length = pcre2_get_error_message(
+        error, reinterpret_cast<PCRE2_UCHAR*>(message.data()), message.size());
+    std::string out;
+    // The engine's messages are ASCII.
+    for (int i = 0; i < length; ++i) out += static_cast<char>(message[static_cast<std::size_t>(i)]);
+    return out + " (at unit " + std::to_string(offset) + ")";
+}
+
 // The compiled patterns of the last few runs, most recent first, shared by
 // every thread under the lock. Only successful compilations are kept; a
 // failing pattern is cheap to fail again.
@@ -52,8 +88,7 @@ class SharedPatterns {
         {
             std::lock_guard lock(mutex_);
             const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-                return e.pattern == pattern && e.options.caseless == options.caseless &&
-                       e.options.multiline == options.multiline;
+                return e.pattern == pattern && same_options(e.options, options);
             });
             if (found != entries_.end()) {
                 std::rotate(entries_.begin(), found, found + 1);
@@ -106,22 +141,25 @@ void MatchTable::add(const PCRE2_SIZE* ovector, int set_pairs) {
 
 std::unique_ptr<CompiledPattern> CompiledPattern::compile(std::u16string_view pattern,
                                                           PatternOptions options, bool use_jit) {
+    auto compiled = compile_or_reason(pattern, options, use_jit);
+    if (auto* code = std::get_if<std::unique_ptr<CompiledPattern>>(&compiled)) {
+        return std::move(*code);
+    }
+    return nullptr;
+}
+
+std::variant<std::unique_ptr<CompiledPattern>, std::string> CompiledPattern::compile_or_reason(
+    std::u16string_view pattern, PatternOptions options, bool use_jit) {
     pcre2_handle::CompileContext context(pcre2_compile_context_create(nullptr));
-    if (!context) return nullptr;
+    if (!context) return std::string("out of memory");
     // "." must never cross a line feed, whatever the library's build default.
     pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
 
-    // NEVER_UTF keeps a "(*UTF)" in the pattern from turning the subject checks
-    // back on; DOLLAR_ENDONLY makes "$" outside multi-line mode mean the very end.
-    std::uint32_t flags = PCRE2_NEVER_UTF | PCRE2_DOLLAR_ENDONLY;
-    if (options.caseless) flags |= PCRE2_CASELESS;
-    if (options.multiline) flags |= PCRE2_MULTILINE;
-
     int error = 0;
     PCRE2_SIZE error_offset = 0;
-    pcre2_handle::Code code(
-        pcre2_compile(units(pattern), pattern.size(), flags, &error, &error_offset, context.get()));
-    if (!code) return nullptr;
+    pcre2_handle::Code code(pcre2_compile(units(pattern), pattern.size(), compile_flags(options),
+                                          &error, &error_offset, context.get()));
+    if (!code) return engine_message(error, error_offset);
 
     std::uint32_t groups = 0;
     pcre2_pattern_info(code.get(), PCRE2_INFO_CAPTURECOUNT, &groups);
@@ -147,12 +185,13 @@ std::optional<MatchTable> CompiledPattern::find(std::u16string_view subject, boo
     MatchTable table(groups_);
     PCRE2_SIZE start = 0;
     std::uint32_t options = 0;
+    constexpr std::uint32_t unchecked = PCRE2_NO_UTF_CHECK;
     // Without PCRE2_NO_JIT the engine takes the JIT code whenever the pattern
     // has it; NOTEMPTY_ATSTART (unlike ANCHORED) keeps it there after an empty
     // match.
     for (;;) {
-        const int result = pcre2_match(code_.get(), units(subject), subject.size(), start, options,
-                                       data.get(), context);
+        const int result = pcre2_match(code_.get(), units(subject), subject.size(), start,
+                                       options | unchecked, data.get(), context);
         if (result == PCRE2_ERROR_NOMATCH) break;
         if (result < 0) return std::nullopt;
         table.add(ovector, result);
@@ -175,7 +214,7 @@ std::optional<std::u16string> CompiledPattern::substitute(std::u16string_view su
     pcre2_match_context* context = thread_match_context();
     if (!context) return std::nullopt;
     std::uint32_t options = PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_SUBSTITUTE_UNSET_EMPTY |
-                            PCRE2_SUBSTITUTE_UNKNOWN_UNSET;
+                            PCRE2_SUBSTITUTE_UNKNOWN_UNSET | PCRE2_NO_UTF_CHECK;
     if (global) options |= PCRE2_SUBSTITUTE_GLOBAL;
 
     std::u16string out(subject.size() + replacement.size() + 1, u'\0');

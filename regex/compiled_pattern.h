@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "regex/pcre2_handles.h"
@@ -42,12 +43,21 @@ class MatchTable {
 struct PatternOptions {
     bool caseless = true;
     bool multiline = true;
+    // The pattern and the subjects as Unicode text: surrogate pairs are one
+    // character, and \d, \w and case folding reach past ASCII. Subjects must
+    // then be valid UTF-16, since they are matched without a check.
+    bool unicode = false;
+    // "$" outside multi-line mode only at the very end, not before a final
+    // line feed too.
+    bool dollar_end_only = true;
+    // "^" in multi-line mode also after a line feed that ends the subject.
+    bool circumflex_after_final_newline = false;
 };
 
 // One compiled pattern, read-only once built, so several threads may match
 // with it at once. Runs without UTF checks: the subjects come from GBK, which
-// maps into the basic plane only, and a UTF check would rescan the whole
-// subject on every call.
+// maps into the basic plane only, or from a conversion that only makes valid
+// UTF-16, and a UTF check would rescan the whole subject on every call.
 //
 // Matching runs the JIT code with a JIT stack of a few MB per thread. When the
 // JIT is missing or cannot take the pattern, the interpreter runs instead,
@@ -61,6 +71,11 @@ class CompiledPattern {
     [[nodiscard]] static std::unique_ptr<CompiledPattern> compile(std::u16string_view pattern,
                                                                   PatternOptions options,
                                                                   bool use_jit = true);
+
+    // The same, or the engine's own message and where in the pattern (in
+    // UTF-16 units) it stopped.
+    [[nodiscard]] static std::variant<std::unique_ptr<CompiledPattern>, std::string>
+    compile_or_reason(std::u16string_view pattern, PatternOptions options, bool use_jit = true);
 
     // The same, JIT-compiled, but compiled once for the whole process while
     // the pattern is among the last few asked for: compiling the result

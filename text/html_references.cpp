@@ -204,6 +204,47 @@ bool append_gbk(const Reference& reference, ReferencePlace place, std::string& o
     return false;
 }
 
+void append_utf8(char32_t code_point, std::string& out) {
+    if (code_point < 0x80) {
+        out += static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        out += static_cast<char>(0xC0 | (code_point >> 6));
+        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else if (code_point < 0x10000) {
+        out += static_cast<char>(0xE0 | (code_point >> 12));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code_point >> 18));
+        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    }
+}
+
+// `in` with each "&" that `append` reads as a reference replaced by what it
+// appends; `append` gives how many bytes it took, 0 for an "&" that stands.
+template <typename Append>
+std::string decode_references(std::string_view in, Append append) {
+    std::size_t amp = in.find('&');
+    std::string out;
+    out.reserve(in.size());
+    std::size_t copied = 0;
+    while (amp != std::string_view::npos) {
+        out.append(in.substr(copied, amp - copied));
+        const std::size_t taken = append(in, amp, out);
+        if (taken > 0) {
+            copied = amp + taken;
+        } else {
+            out += '&';
+            copied = amp + 1;
+        }
+        amp = in.find('&', copied);
+    }
+    out.append(in.substr(copied));
+    return out;
+}
+
 }  // namespace
 
 std::size_t append_character_reference(std::string_view text, std::size_t at, ReferencePlace place,
@@ -214,27 +255,22 @@ std::size_t append_character_reference(std::string_view text, std::size_t at, Re
 }
 
 Text decode_character_references(const Text& text, ReferencePlace place) {
+    if (text.view().find('&') == std::string_view::npos) return text;
     // "&", ";" and "#" are below 0x40, so none of them is ever the second
     // byte of a GBK character: the text can be read byte by byte.
-    const std::string_view in = text.view();
-    std::size_t amp = in.find('&');
-    if (amp == std::string_view::npos) return text;
-    std::string out;
-    out.reserve(in.size());
-    std::size_t copied = 0;
-    while (amp != std::string_view::npos) {
-        out.append(in.substr(copied, amp - copied));
-        const std::size_t taken = append_character_reference(in, amp, place, out);
-        if (taken > 0) {
-            copied = amp + taken;
-        } else {
-            // Not a reference, or one GBK cannot hold: the "&" stands, and
-            // the rest follows as written.
-            out += '&';
-            copied = amp + 1;
-        }
-        amp = in.find('&', copied);
-    }
-    out.append(in.substr(copied));
-    return Text::from_nul_free(std::move(out));
+    return Text::from_nul_free(decode_references(
+        text.view(), [place](std::string_view in, std::size_t at, std::string& out) {
+            // A reference GBK cannot hold stands as written.
+            return append_character_reference(in, at, place, out);
+        }));
+}
+
+std::string decode_character_references_utf8(std::string_view text, ReferencePlace place) {
+    return decode_references(text, [place](std::string_view in, std::size_t at, std::string& out) {
+        const std::optional<Reference> reference = read_reference(in, at, place);
+        if (!reference) return std::size_t{0};
+        append_utf8(reference->first, out);
+        if (reference->second != 0) append_utf8(reference->second, out);
+        return reference->length;
+    });
 }

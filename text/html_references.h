@@ -33,6 +33,13 @@ enum class ReferencePlace {
 [[nodiscard]] Text decode_character_references(const Text& text,
                                                ReferencePlace place = ReferencePlace::attribute);
 
+// `text` (UTF-8) with its character references decoded the way HTML decodes
+// them in `place`, as UTF-8: every reference of the table and every numeric
+// one stands for its characters, U+FFFD for "&#0;" and the like, and the
+// no-break space stays one.
+[[nodiscard]] std::string decode_character_references_utf8(std::string_view text,
+                                                           ReferencePlace place);
+
 // The one reference that begins at the "&" at `at` of `text`, as
 // decode_character_references reads it: appends what it stands for to `out`
 // and gives how many bytes of `text` it takes; 0, appending nothing, for a

@@ -4,6 +4,7 @@
 #include "text/html_references.h"
 
 #include <gtest/gtest.h>
+#include <unicode/unistr.h>
 
 #include <fstream>
 #include <sstream>
@@ -129,6 +130,40 @@ TEST(DecodeCharacterReferences, DecodesEveryNameOfTheStandardTable) {
     EXPECT_EQ(entries, 2231);
     // Most of the table is Latin, Greek and mathematics; GBK holds a good part.
     EXPECT_GT(held, 300);
+}
+
+TEST(DecodeCharacterReferences, DecodesToUtf8WhatGbkCannotHold) {
+    // Texts here are UTF-8.
+    const std::vector<Case> cases = {
+        {"named", "&copy; 2026", in_text, "\u00A9 2026"},
+        {"legacy name without ';' in text", "&copy2026", in_text, "\u00A92026"},
+        {"legacy name before '=' in an attribute", "?a=1&copy=2", in_attribute, "?a=1&copy=2"},
+        {"no-break space stays one", "a&nbsp;b", in_text, "a\u00A0b"},
+        {"two characters", "&NotEqualTilde;", in_text, "\u2242\u0338"},
+        {"beyond the basic plane", "&#x1F600;", in_text, "\U0001F600"},
+        {"zero", "&#0;", in_text, "\uFFFD"},
+        {"C1 range as windows-1252", "&#128;", in_text, "\u20AC"},
+        {"no reference", "a & b &unknown;", in_text, "a & b &unknown;"},
+        {"UTF-8 around it", "中&amp;文", in_text, "中&文"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode_character_references_utf8(c.input.view(), c.place), c.expected.str())
+            << c.name;
+    }
+}
+
+TEST(DecodeCharacterReferences, DecodesEveryNameOfTheStandardTableToUtf8) {
+    std::ifstream table(HTML5_REFERENCES_FILE);
+    ASSERT_TRUE(table) << HTML5_REFERENCES_FILE;
+    std::string name;
+    std::string hex;
+    while (table >> name >> hex) {
+        const std::u16string characters = units_from_hex(hex);
+        std::string expected;
+        icu::UnicodeString(false, characters.data(), static_cast<int32_t>(characters.size()))
+            .toUTF8String(expected);
+        EXPECT_EQ(decode_character_references_utf8("&" + name, in_text), expected) << name;
+    }
 }
 
 }  // namespace
