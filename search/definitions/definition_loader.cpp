@@ -4,7 +4,7 @@
 #include "search/definitions/definition_loader.h"
 
 #include <yaml-cpp/depthguard.h>
-#include <yaml-cpp/yaml.h>
+#include <yaml-cpp/exceptions.h>
 
 #include <algorithm>
 #include <exception>
@@ -15,6 +15,7 @@
 #include "search/addresses.h"
 #include "search/definitions/definition_parts.h"
 #include "search/definitions/refusal_line.h"
+#include "search/definitions/yaml_tree.h"
 #include "search/shown_text.h"
 #include "search/whole_file.h"
 
@@ -35,8 +36,8 @@ bool is_one_word(std::string_view id) {
 
 std::vector<Written> read_links(YamlReader& reader, const Entry& entry) {
     std::vector<Written> links;
-    for (const YAML::Node& node : reader.items(entry.value, entry.key)) {
-        Written link = reader.written(node, entry.key);
+    for (const YamlNode* node : reader.items(*entry.value, entry.key)) {
+        Written link = reader.written(*node, entry.key);
         if (!addresses::is_web_address(link.text)) {
             refuse(link.line, entry.key + ": " + addresses::not_an_address(link.text));
         }
@@ -45,23 +46,23 @@ std::vector<Written> read_links(YamlReader& reader, const Entry& entry) {
     return links;
 }
 
-Setting read_setting(YamlReader& reader, const YAML::Node& node, const std::string& where) {
+Setting read_setting(YamlReader& reader, const YamlNode& node, const std::string& where) {
     Setting setting;
-    setting.line = std::max(line_of(node), 1);
+    setting.line = std::max(node.line, 1);
     for (const Entry& entry : reader.entries(node, where, keys::setting(), Unknown::refused)) {
         const std::string at = where + "." + entry.key;
         if (entry.key == "name") {
-            setting.name = reader.text(entry.value, at);
+            setting.name = reader.text(*entry.value, at);
         } else if (entry.key == "type") {
-            setting.type = lower(reader.text(entry.value, at));
+            setting.type = lower(reader.text(*entry.value, at));
         } else if (entry.key == "label") {
-            setting.label = reader.text(entry.value, at);
+            setting.label = reader.text(*entry.value, at);
         } else if (entry.key == "default") {
-            setting.default_value = reader.written(entry.value, at);
+            setting.default_value = reader.written(*entry.value, at);
         } else if (entry.key == "options") {
-            for (const Entry& option : reader.named_entries(entry.value, at)) {
+            for (const Entry& option : reader.named_entries(*entry.value, at)) {
                 setting.options.push_back(
-                    {option.key, reader.text(option.value, at + "." + option.key)});
+                    {option.key, reader.text(*option.value, at + "." + option.key)});
             }
         }
     }
@@ -81,9 +82,9 @@ Setting read_setting(YamlReader& reader, const YAML::Node& node, const std::stri
 
 std::vector<Setting> read_settings(YamlReader& reader, const Entry& entry) {
     std::vector<Setting> settings;
-    const std::vector<YAML::Node> list = reader.items(entry.value, entry.key);
+    const std::vector<const YamlNode*> list = reader.items(*entry.value, entry.key);
     for (std::size_t index = 0; index < list.size(); ++index) {
-        settings.push_back(read_setting(reader, list[index], at_index(entry.key, index)));
+        settings.push_back(read_setting(reader, *list[index], at_index(entry.key, index)));
     }
     return settings;
 }
@@ -116,19 +117,19 @@ void read_top(YamlReader& reader, const std::vector<Entry>& entries, SiteDefinit
     for (const Entry& entry : entries) {
         const std::string& key = entry.key;
         if (key == "description") {
-            site.description = reader.text(entry.value, key);
+            site.description = reader.text(*entry.value, key);
         } else if (key == "language") {
-            site.language = reader.text(entry.value, key);
+            site.language = reader.text(*entry.value, key);
         } else if (key == "type") {
-            site.type = reader.text(entry.value, key);
+            site.type = reader.text(*entry.value, key);
         } else if (key == "encoding") {
-            site.encoding = reader.text(entry.value, key);
+            site.encoding = reader.text(*entry.value, key);
         } else if (key == "links") {
             site.links = read_links(reader, entry);
         } else if (key == "legacylinks") {
             site.legacy_links = read_links(reader, entry);
         } else if (key == "requestDelay") {
-            site.request_delay = reader.number(entry.value, key, 0, longest_request_delay);
+            site.request_delay = reader.number(*entry.value, key, 0, longest_request_delay);
         } else if (key == "settings") {
             site.settings = read_settings(reader, entry);
         } else if (key == "search") {
@@ -136,8 +137,8 @@ void read_top(YamlReader& reader, const std::vector<Entry>& entries, SiteDefinit
             site.search = read_search(reader, entry);
         } else if (key == "download") {
             site.download = read_download(reader, entry);
-        } else if (key == "protocol" && lower(reader.text(entry.value, key)) != "torrent") {
-            refuse(entry.line, "protocol: " + shown_text::quoted(reader.text(entry.value, key)) +
+        } else if (key == "protocol" && lower(reader.text(*entry.value, key)) != "torrent") {
+            refuse(entry.line, "protocol: " + shown_text::quoted(reader.text(*entry.value, key)) +
                                    ": this program finds torrents only");
         }
     }
@@ -148,16 +149,16 @@ void read_top(YamlReader& reader, const std::vector<Entry>& entries, SiteDefinit
 
 std::string scalar_at(YamlReader& reader, const std::vector<Entry>& entries, std::string_view key) {
     const Entry* entry = find_entry(entries, key);
-    return entry != nullptr && entry->value.IsScalar() ? reader.text(entry->value, key)
-                                                       : std::string();
+    return entry != nullptr && entry->value->is_scalar() ? reader.text(*entry->value, key)
+                                                         : std::string();
 }
 
 // Reads the top, filling in the id and name first so that even a refused
 // file is listed by them.
-SiteDefinition read_definition(const YAML::Node& root, Reading& reading) {
+SiteDefinition read_definition(const YamlNode& root, Reading& reading) {
     YamlReader reader(most_nodes_visited);
-    if (!root.IsMap())
-        refuse(std::max(line_of(root), 1), "not a site definition: the file is no map of keys");
+    if (!root.is_map())
+        refuse(std::max(root.line, 1), "not a site definition: the file is no map of keys");
     const std::vector<Entry> entries = reader.named_entries(root, "");
     SiteDefinition site;
     site.id = scalar_at(reader, entries, "id");
@@ -166,7 +167,7 @@ SiteDefinition read_definition(const YAML::Node& root, Reading& reading) {
     reading.name = site.name.empty() ? site.id : site.name;
     const Entry* id = find_entry(entries, "id");
     if (id == nullptr) refuse(1, "no id");
-    if (!id->value.IsScalar()) refuse(id->line, "id must be text");
+    if (!id->value->is_scalar()) refuse(id->line, "id must be text");
     if (!is_one_word(site.id))
         refuse(id->line, "id: " + shown_text::quoted(site.id) + " is not one word");
     if (site.name.empty()) site.name = site.id;
@@ -185,11 +186,11 @@ Reading load_definition(std::string_view file_name, std::string_view bytes) {
         return reading;
     }
     try {
-        const std::vector<YAML::Node> documents = YAML::LoadAll(std::string(bytes));
+        const YamlTree tree(bytes);
+        const std::vector<const YamlNode*>& documents = tree.documents();
         if (documents.empty()) refuse(0, "empty: no site definition in the file");
-        if (documents.size() > 1)
-            refuse(line_of(documents[1]), "a second YAML document in the file");
-        reading.outcome = read_definition(documents.front(), reading);
+        if (documents.size() > 1) refuse(documents[1]->line, "a second YAML document in the file");
+        reading.outcome = read_definition(*documents.front(), reading);
     } catch (const Refused& refused) {
         reading.outcome = refusal_line(file_name, refused.line, refused.reason);
     } catch (const YAML::DeepRecursion& error) {

@@ -19,16 +19,15 @@ namespace definitions {
 [[nodiscard]] Download read_download(YamlReader& reader, const Entry& download);
 
 // A selector block whose keys `rules` allow.
-[[nodiscard]] Selection read_selection(YamlReader& reader, const YAML::Node& node,
+[[nodiscard]] Selection read_selection(YamlReader& reader, const YamlNode& node,
                                        std::string_view where, std::span<const KeyRule> rules);
 // name → template, in order.
-[[nodiscard]] std::vector<Input> read_inputs(YamlReader& reader, const YAML::Node& node,
+[[nodiscard]] std::vector<Input> read_inputs(YamlReader& reader, const YamlNode& node,
                                              std::string_view where);
-[[nodiscard]] std::vector<ErrorCheck> read_errors(YamlReader& reader, const YAML::Node& node,
+[[nodiscard]] std::vector<ErrorCheck> read_errors(YamlReader& reader, const YamlNode& node,
                                                   std::string_view where);
 // "get" or "post" in any letter case (given as lower case), or a template
 // that chooses.
-[[nodiscard]] Written read_method(YamlReader& reader, const YAML::Node& node,
-                                  std::string_view where);
+[[nodiscard]] Written read_method(YamlReader& reader, const YamlNode& node, std::string_view where);
 
 }  // namespace definitions

@@ -16,10 +16,10 @@ namespace {
 // More rows than this belonging to one result is no page anyone writes.
 constexpr double most_rows_after = 100;
 
-void read_response(YamlReader& reader, const YAML::Node& node, const std::string& where) {
+void read_response(YamlReader& reader, const YamlNode& node, const std::string& where) {
     for (const Entry& entry : reader.entries(node, where, keys::response(), Unknown::refused)) {
         if (entry.key != "type") continue;
-        const std::string type = lower(reader.text(entry.value, where + ".type"));
+        const std::string type = lower(reader.text(*entry.value, where + ".type"));
         if (type == "json" || type == "xml") {
             refuse(entry.line, where + ".type: the site answers in " +
                                    (type == "json" ? std::string("JSON") : std::string("XML")) +
@@ -34,42 +34,42 @@ void read_response(YamlReader& reader, const YAML::Node& node, const std::string
     }
 }
 
-SearchPath read_path(YamlReader& reader, const YAML::Node& node, const std::string& where) {
+SearchPath read_path(YamlReader& reader, const YamlNode& node, const std::string& where) {
     SearchPath path;
-    path.line = std::max(line_of(node), 1);
+    path.line = std::max(node.line, 1);
     path.method = {"get", 0};
     for (const Entry& entry : reader.entries(node, where, keys::path(), Unknown::refused)) {
         const std::string at = where + "." + entry.key;
         if (entry.key == "path") {
-            path.path = reader.written(entry.value, at);
+            path.path = reader.written(*entry.value, at);
         } else if (entry.key == "method") {
-            path.method = read_method(reader, entry.value, at);
+            path.method = read_method(reader, *entry.value, at);
         } else if (entry.key == "inputs") {
-            path.inputs = read_inputs(reader, entry.value, at);
+            path.inputs = read_inputs(reader, *entry.value, at);
         } else if (entry.key == "inheritinputs") {
-            path.inherit_inputs = reader.truth(entry.value, at);
+            path.inherit_inputs = reader.truth(*entry.value, at);
         } else if (entry.key == "followredirect") {
-            path.follow_redirect = reader.truth(entry.value, at);
+            path.follow_redirect = reader.truth(*entry.value, at);
         } else if (entry.key == "response") {
-            read_response(reader, entry.value, at);
+            read_response(reader, *entry.value, at);
         }
     }
     if (!path.path.given()) refuse(path.line, where + ": no path");
     return path;
 }
 
-std::vector<Header> read_headers(YamlReader& reader, const YAML::Node& node,
+std::vector<Header> read_headers(YamlReader& reader, const YamlNode& node,
                                  const std::string& where) {
     std::vector<Header> headers;
     for (const Entry& entry : reader.named_entries(node, where)) {
         const std::string at = where + "." + entry.key;
         Header header{entry.key, {}, entry.line};
-        if (entry.value.IsSequence()) {
-            for (const YAML::Node& value : reader.items(entry.value, at)) {
-                header.values.push_back(reader.written(value, at));
+        if (entry.value->is_sequence()) {
+            for (const YamlNode* value : reader.items(*entry.value, at)) {
+                header.values.push_back(reader.written(*value, at));
             }
         } else {
-            header.values.push_back(reader.written(entry.value, at));
+            header.values.push_back(reader.written(*entry.value, at));
         }
         headers.push_back(std::move(header));
     }
@@ -81,18 +81,18 @@ Rows read_rows(YamlReader& reader, const Entry& rows_entry) {
     Rows rows;
     rows.line = rows_entry.line;
     for (const Entry& entry :
-         reader.entries(rows_entry.value, where, keys::rows(), Unknown::refused)) {
+         reader.entries(*rows_entry.value, where, keys::rows(), Unknown::refused)) {
         const std::string at = where + "." + entry.key;
         if (entry.key == "selector") {
-            rows.selector = reader.written(entry.value, at);
+            rows.selector = reader.written(*entry.value, at);
         } else if (entry.key == "after") {
-            const double after = reader.number(entry.value, at, 0, most_rows_after);
+            const double after = reader.number(*entry.value, at, 0, most_rows_after);
             if (after != std::floor(after)) refuse(entry.line, at + " must be a whole number");
             rows.after = static_cast<int>(after);
         } else if (entry.key == "remove") {
-            rows.remove = reader.written(entry.value, at);
+            rows.remove = reader.written(*entry.value, at);
         } else if (entry.key == "filters") {
-            rows.filters = reader.filters(entry.value, at);
+            rows.filters = reader.filters(*entry.value, at);
         }
     }
     if (rows.selector.text.empty()) refuse(rows.line, where + ": no selector");
@@ -101,9 +101,9 @@ Rows read_rows(YamlReader& reader, const Entry& rows_entry) {
 
 std::vector<Field> read_fields(YamlReader& reader, const Entry& fields_entry) {
     std::vector<Field> fields;
-    for (const Entry& entry : reader.named_entries(fields_entry.value, "search.fields", true)) {
+    for (const Entry& entry : reader.named_entries(*fields_entry.value, "search.fields", true)) {
         const std::string at = "search.fields." + entry.key;
-        Selection selection = read_selection(reader, entry.value, at, keys::field());
+        Selection selection = read_selection(reader, *entry.value, at, keys::field());
         selection.line = entry.line;
         fields.push_back({entry.key, std::move(selection)});
     }
@@ -124,7 +124,7 @@ void check_required(const Search& search, int line) {
 
 }  // namespace
 
-Written read_method(YamlReader& reader, const YAML::Node& node, std::string_view where) {
+Written read_method(YamlReader& reader, const YamlNode& node, std::string_view where) {
     Written method = reader.written(node, where);
     if (method.text.find("{{") != std::string::npos) return method;
     method.text = lower(method.text);
@@ -135,32 +135,33 @@ Written read_method(YamlReader& reader, const YAML::Node& node, std::string_view
     return method;
 }
 
-std::vector<Input> read_inputs(YamlReader& reader, const YAML::Node& node, std::string_view where) {
+std::vector<Input> read_inputs(YamlReader& reader, const YamlNode& node, std::string_view where) {
     std::vector<Input> inputs;
     for (const Entry& entry : reader.named_entries(node, where)) {
-        Written value = reader.written(entry.value, std::string(where) + "." + entry.key);
+        Written value = reader.written(*entry.value, std::string(where) + "." + entry.key);
         inputs.push_back({entry.key, std::move(value)});
     }
     return inputs;
 }
 
-std::vector<ErrorCheck> read_errors(YamlReader& reader, const YAML::Node& node,
+std::vector<ErrorCheck> read_errors(YamlReader& reader, const YamlNode& node,
                                     std::string_view where) {
     std::vector<ErrorCheck> errors;
-    const std::vector<YAML::Node> list = reader.items(node, where);
+    const std::vector<const YamlNode*> list = reader.items(node, where);
     for (std::size_t index = 0; index < list.size(); ++index) {
         const std::string at = at_index(where, index);
         ErrorCheck error;
-        error.line = std::max(line_of(list[index]), 1);
+        error.line = std::max(list[index]->line, 1);
         for (const Entry& entry :
-             reader.entries(list[index], at, keys::error(), Unknown::refused)) {
+             reader.entries(*list[index], at, keys::error(), Unknown::refused)) {
             if (entry.key == "selector") {
-                error.selector = reader.written(entry.value, at + ".selector");
-            } else if (entry.value.IsMap()) {
-                error.message = read_selection(reader, entry.value, at + ".message", keys::field());
+                error.selector = reader.written(*entry.value, at + ".selector");
+            } else if (entry.value->is_map()) {
+                error.message =
+                    read_selection(reader, *entry.value, at + ".message", keys::field());
             } else {
                 // A message written out is a template, as a field's text is.
-                error.message.text = reader.written(entry.value, at + ".message");
+                error.message.text = reader.written(*entry.value, at + ".message");
                 error.message.line = entry.line;
             }
         }
@@ -170,32 +171,32 @@ std::vector<ErrorCheck> read_errors(YamlReader& reader, const YAML::Node& node,
     return errors;
 }
 
-Selection read_selection(YamlReader& reader, const YAML::Node& node, std::string_view where,
+Selection read_selection(YamlReader& reader, const YamlNode& node, std::string_view where,
                          std::span<const KeyRule> rules) {
     Selection selection;
-    selection.line = std::max(line_of(node), 1);
+    selection.line = std::max(node.line, 1);
     for (const Entry& entry : reader.entries(node, where, rules, Unknown::refused)) {
         const std::string at = std::string(where) + "." + entry.key;
         if (entry.key == "selector") {
-            selection.selector = reader.written(entry.value, at);
+            selection.selector = reader.written(*entry.value, at);
         } else if (entry.key == "attribute") {
-            selection.attribute = reader.written(entry.value, at);
+            selection.attribute = reader.written(*entry.value, at);
         } else if (entry.key == "remove") {
-            selection.remove = reader.written(entry.value, at);
+            selection.remove = reader.written(*entry.value, at);
         } else if (entry.key == "filters") {
-            selection.filters = reader.filters(entry.value, at);
+            selection.filters = reader.filters(*entry.value, at);
         } else if (entry.key == "text") {
-            selection.text = reader.written(entry.value, at);
+            selection.text = reader.written(*entry.value, at);
         } else if (entry.key == "optional") {
-            selection.optional = reader.truth(entry.value, at);
+            selection.optional = reader.truth(*entry.value, at);
         } else if (entry.key == "default") {
-            selection.default_value = reader.written(entry.value, at);
+            selection.default_value = reader.written(*entry.value, at);
         } else if (entry.key == "usebeforeresponse") {
-            selection.use_before_response = reader.truth(entry.value, at);
+            selection.use_before_response = reader.truth(*entry.value, at);
         } else if (entry.key == "case") {
-            for (const Entry& choice : reader.named_entries(entry.value, at)) {
+            for (const Entry& choice : reader.named_entries(*entry.value, at)) {
                 selection.cases.push_back({{choice.key, choice.line},
-                                           reader.written(choice.value, at + "." + choice.key)});
+                                           reader.written(*choice.value, at + "." + choice.key)});
             }
         }
     }
@@ -206,27 +207,27 @@ Search read_search(YamlReader& reader, const Entry& search_entry) {
     Search search;
     search.line = search_entry.line;
     for (const Entry& entry :
-         reader.entries(search_entry.value, "search", keys::search(), Unknown::refused)) {
+         reader.entries(*search_entry.value, "search", keys::search(), Unknown::refused)) {
         const std::string at = "search." + entry.key;
         if (entry.key == "paths") {
-            const std::vector<YAML::Node> paths = reader.items(entry.value, at);
+            const std::vector<const YamlNode*> paths = reader.items(*entry.value, at);
             for (std::size_t index = 0; index < paths.size(); ++index) {
-                search.paths.push_back(read_path(reader, paths[index], at_index(at, index)));
+                search.paths.push_back(read_path(reader, *paths[index], at_index(at, index)));
             }
         } else if (entry.key == "inputs") {
-            search.inputs = read_inputs(reader, entry.value, at);
+            search.inputs = read_inputs(reader, *entry.value, at);
         } else if (entry.key == "keywordsfilters") {
-            search.keywords_filters = reader.filters(entry.value, at);
+            search.keywords_filters = reader.filters(*entry.value, at);
         } else if (entry.key == "headers") {
-            search.headers = read_headers(reader, entry.value, at);
+            search.headers = read_headers(reader, *entry.value, at);
         } else if (entry.key == "rows") {
             search.rows = read_rows(reader, entry);
         } else if (entry.key == "fields") {
             search.fields = read_fields(reader, entry);
         } else if (entry.key == "error") {
-            search.errors = read_errors(reader, entry.value, at);
+            search.errors = read_errors(reader, *entry.value, at);
         } else if (entry.key == "ignoreblankinputs") {
-            search.ignore_blank_inputs = reader.truth(entry.value, at);
+            search.ignore_blank_inputs = reader.truth(*entry.value, at);
         }
     }
     check_required(search, search.line);

@@ -52,46 +52,42 @@ std::string at_index(std::string_view where, std::size_t index) {
     return std::string(where) + "[" + std::to_string(index + 1) + "]";
 }
 
-int line_of(const YAML::Node& node) {
-    const YAML::Mark mark = node.Mark();
-    return mark.is_null() || mark.line < 0 ? 0 : mark.line + 1;
-}
-
 void refuse(int line, std::string reason) { throw Refused{line, std::move(reason)}; }
 
-void YamlReader::visit(const YAML::Node& node) {
+void YamlReader::visit(const YamlNode& node) {
     if (nodes_left_ == 0) {
-        refuse(line_of(node),
+        refuse(node.line,
                "more YAML nodes to read than a site definition has: aliases "
                "that repeat without bound?");
     }
     --nodes_left_;
 }
 
-std::vector<Entry> YamlReader::named_entries(const YAML::Node& node, std::string_view where,
+std::vector<Entry> YamlReader::named_entries(const YamlNode& node, std::string_view where,
                                              bool repeatable) {
     visit(node);
     std::vector<Entry> entries;
-    if (node.IsNull()) return entries;
-    if (!node.IsMap())
-        refuse(line_of(node), std::string(where) + " must be a map of keys to values");
+    if (node.is_null()) return entries;
+    if (!node.is_map()) refuse(node.line, std::string(where) + " must be a map of keys to values");
     std::set<std::string, std::less<>> seen;
-    for (auto pair = node.begin(); pair != node.end(); ++pair) {
-        visit(pair->first);
-        visit(pair->second);
-        const int line = line_of(pair->first);
-        if (!pair->first.IsScalar()) refuse(line, joined(where, "") + "a key must be text");
-        std::string key = pair->first.Scalar();
+    for (std::size_t at = 0; at + 1 < node.children.size(); at += 2) {
+        const YamlNode& key_node = *node.children[at];
+        const YamlNode& value = *node.children[at + 1];
+        visit(key_node);
+        visit(value);
+        const int line = key_node.line;
+        if (!key_node.is_scalar()) refuse(line, joined(where, "") + "a key must be text");
+        std::string key = key_node.scalar;
         const bool may_repeat = repeatable && key.find('|') != std::string::npos;
         if (!seen.insert(key).second && !may_repeat) {
             refuse(line, joined(where, key) + ": written twice");
         }
-        entries.push_back({std::move(key), line, pair->second});
+        entries.push_back({std::move(key), line, &value});
     }
     return entries;
 }
 
-std::vector<Entry> YamlReader::entries(const YAML::Node& node, std::string_view where,
+std::vector<Entry> YamlReader::entries(const YamlNode& node, std::string_view where,
                                        std::span<const KeyRule> rules, Unknown unknown) {
     std::vector<Entry> entries = named_entries(node, where);
     check_keys(entries, where, rules, unknown);
@@ -103,69 +99,68 @@ void YamlReader::check_keys(const std::vector<Entry>& entries, std::string_view 
     for (const Entry& entry : entries) check_key(entry, where, rules, unknown);
 }
 
-std::vector<YAML::Node> YamlReader::items(const YAML::Node& node, std::string_view where) {
+std::vector<const YamlNode*> YamlReader::items(const YamlNode& node, std::string_view where) {
     visit(node);
-    std::vector<YAML::Node> items;
-    if (node.IsNull()) return items;
-    if (!node.IsSequence()) refuse(line_of(node), std::string(where) + " must be a list");
-    for (const YAML::Node& item : node) {
-        visit(item);
+    std::vector<const YamlNode*> items;
+    if (node.is_null()) return items;
+    if (!node.is_sequence()) refuse(node.line, std::string(where) + " must be a list");
+    for (const YamlNode* item : node.children) {
+        visit(*item);
         items.push_back(item);
     }
     return items;
 }
 
-std::string YamlReader::text(const YAML::Node& node, std::string_view where) {
+std::string YamlReader::text(const YamlNode& node, std::string_view where) {
     visit(node);
-    if (node.IsNull()) return {};
-    if (!node.IsScalar()) refuse(line_of(node), std::string(where) + " must be text");
-    return node.Scalar();
+    if (node.is_null()) return {};
+    if (!node.is_scalar()) refuse(node.line, std::string(where) + " must be text");
+    return node.scalar;
 }
 
-Written YamlReader::written(const YAML::Node& node, std::string_view where) {
+Written YamlReader::written(const YamlNode& node, std::string_view where) {
     std::string value = text(node, where);
     // A value always has a line, even one yaml-cpp made without a place.
-    return {std::move(value), std::max(line_of(node), 1)};
+    return {std::move(value), std::max(node.line, 1)};
 }
 
-bool YamlReader::truth(const YAML::Node& node, std::string_view where) {
+bool YamlReader::truth(const YamlNode& node, std::string_view where) {
     const std::string value = lower(text(node, where));
     if (value == "true" || value == "yes" || value == "on") return true;
     if (value == "false" || value == "no" || value == "off") return false;
-    refuse(line_of(node), std::string(where) + " must be true or false");
+    refuse(node.line, std::string(where) + " must be true or false");
 }
 
-double YamlReader::number(const YAML::Node& node, std::string_view where, double least,
-                          double most) {
+double YamlReader::number(const YamlNode& node, std::string_view where, double least, double most) {
     const std::string value = text(node, where);
     double number = 0;
     const char* end = value.data() + value.size();
     const auto [stop, error] = std::from_chars(value.data(), end, number);
     if (value.empty() || error != std::errc() || stop != end || !std::isfinite(number) ||
         number < least || number > most) {
-        refuse(line_of(node), std::string(where) + " must be a number from " +
-                                  std::to_string(static_cast<long long>(least)) + " to " +
-                                  std::to_string(static_cast<long long>(most)));
+        refuse(node.line, std::string(where) + " must be a number from " +
+                              std::to_string(static_cast<long long>(least)) + " to " +
+                              std::to_string(static_cast<long long>(most)));
     }
     return number;
 }
 
-std::vector<FilterSpec> YamlReader::filters(const YAML::Node& node, std::string_view where) {
+std::vector<FilterSpec> YamlReader::filters(const YamlNode& node, std::string_view where) {
     std::vector<FilterSpec> filters;
-    const std::vector<YAML::Node> list = items(node, where);
+    const std::vector<const YamlNode*> list = items(node, where);
     for (std::size_t index = 0; index < list.size(); ++index) {
         const std::string at = at_index(where, index);
         FilterSpec filter;
-        filter.line = std::max(line_of(list[index]), 1);
-        for (const Entry& entry : entries(list[index], at, keys::filter(), Unknown::refused)) {
+        filter.line = std::max(list[index]->line, 1);
+        for (const Entry& entry : entries(*list[index], at, keys::filter(), Unknown::refused)) {
             if (entry.key == "name") {
-                filter.name = text(entry.value, at + ".name");
-            } else if (entry.value.IsSequence()) {
-                for (const YAML::Node& arg : items(entry.value, at + ".args")) {
-                    filter.args.push_back(text(arg, at + ".args"));
+                filter.name = text(*entry.value, at + ".name");
+            } else if (entry.value->is_sequence()) {
+                for (const YamlNode* arg : items(*entry.value, at + ".args")) {
+                    filter.args.push_back(text(*arg, at + ".args"));
                 }
-            } else if (!entry.value.IsNull()) {
-                filter.args.push_back(text(entry.value, at + ".args"));
+            } else if (!entry.value->is_null()) {
+                filter.args.push_back(text(*entry.value, at + ".args"));
             }
         }
         if (filter.name.empty()) refuse(filter.line, at + ": a filter without a name");

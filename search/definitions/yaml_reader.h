@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -14,11 +12,11 @@
 
 #include "search/definitions/definition_keys.h"
 #include "search/definitions/site_definition.h"
+#include "search/definitions/yaml_tree.h"
 
-// The loader's own walk over yaml-cpp's nodes: every node it touches is
-// counted against a bound, every refusal is thrown as Refused and caught once
-// by load_definition, and nothing here reaches a node the walk did not ask
-// for (no lookups by key, which yaml-cpp does by a linear search).
+// The loader's own walk over the YAML tree: every node it touches is counted
+// against a bound, since aliases let a small tree stand for an enormous one;
+// every refusal is thrown as Refused and caught once by load_definition.
 namespace definitions {
 
 struct Refused {
@@ -26,14 +24,11 @@ struct Refused {
     std::string reason;
 };
 
-// The line a node starts on, from 1; 0 for a node without a place.
-[[nodiscard]] int line_of(const YAML::Node& node);
-
 // One entry of a map: its key as text, the key's line, and the value.
 struct Entry {
     std::string key;
     int line = 0;
-    YAML::Node value;
+    const YamlNode* value = nullptr;
 };
 
 class YamlReader {
@@ -41,13 +36,13 @@ class YamlReader {
     explicit YamlReader(std::size_t most_nodes) : nodes_left_(most_nodes) {}
 
     // Counts one node visited; refuses the file past the bound.
-    void visit(const YAML::Node& node);
+    void visit(const YamlNode& node);
 
     // The entries of the map `node`, in order, with their keys checked
     // against `rules` (see definition_keys.h). `where` names the block in
     // refusals ("search.rows"). Refuses a key that is not text and a key
     // written twice.
-    [[nodiscard]] std::vector<Entry> entries(const YAML::Node& node, std::string_view where,
+    [[nodiscard]] std::vector<Entry> entries(const YamlNode& node, std::string_view where,
                                              std::span<const KeyRule> rules, Unknown unknown);
     // Refuses an entry whose key `rules` refuse, and, when `unknown` says
     // so, one they do not know.
@@ -56,21 +51,21 @@ class YamlReader {
     // The same for a map whose keys are names the file chooses (fields,
     // inputs, headers, options); `repeatable` lets a name holding "|" stand
     // twice.
-    [[nodiscard]] std::vector<Entry> named_entries(const YAML::Node& node, std::string_view where,
+    [[nodiscard]] std::vector<Entry> named_entries(const YamlNode& node, std::string_view where,
                                                    bool repeatable = false);
     // The items of the sequence `node`; a null node gives none.
-    [[nodiscard]] std::vector<YAML::Node> items(const YAML::Node& node, std::string_view where);
+    [[nodiscard]] std::vector<const YamlNode*> items(const YamlNode& node, std::string_view where);
 
     // A scalar's text; a null node gives "" (as `key:` with nothing after it).
-    [[nodiscard]] std::string text(const YAML::Node& node, std::string_view where);
-    [[nodiscard]] Written written(const YAML::Node& node, std::string_view where);
+    [[nodiscard]] std::string text(const YamlNode& node, std::string_view where);
+    [[nodiscard]] Written written(const YamlNode& node, std::string_view where);
     // true/yes/on or false/no/off in any letter case.
-    [[nodiscard]] bool truth(const YAML::Node& node, std::string_view where);
+    [[nodiscard]] bool truth(const YamlNode& node, std::string_view where);
     // A decimal number from `least` to `most`.
-    [[nodiscard]] double number(const YAML::Node& node, std::string_view where, double least,
+    [[nodiscard]] double number(const YamlNode& node, std::string_view where, double least,
                                 double most);
     // A list of `{name, args}`, args none, a scalar, or a list of scalars.
-    [[nodiscard]] std::vector<FilterSpec> filters(const YAML::Node& node, std::string_view where);
+    [[nodiscard]] std::vector<FilterSpec> filters(const YamlNode& node, std::string_view where);
 
   private:
     std::size_t nodes_left_;

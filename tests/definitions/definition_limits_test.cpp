@@ -78,6 +78,24 @@ TEST(DefinitionLimits, AliasesThatExpandWithoutBoundAreRefused) {
     EXPECT_EQ(refusal_of(load_definition("f.yml", laughs)), "(taken)");
 }
 
+// yaml-cpp 0.7 reads a file of one comma without end; an alias may name the
+// node that holds it, which yaml-cpp's own loader would keep as a cycle of
+// shared pointers that never frees.
+TEST(DefinitionLimits, YamlThatNeverEndsOrHoldsItselfIsRefused) {
+    EXPECT_EQ(refusal_of(load_definition("f.yml", ",")),
+              "f.yml:1: not valid YAML: yaml-cpp reads more nodes than the file holds");
+    EXPECT_EQ(
+        refusal_of(load_definition("f.yml", "id: s\nlinks: &links [https://s.example/, *links]\n")),
+        "f.yml:2: links must be text");
+    const std::string search_in_itself = site_top +
+                                         "search: &search\n  paths: [{path: s}]\n  rows: "
+                                         "{selector: tr}\n  fields: {title: *search}\n";
+    EXPECT_EQ(refusal_of(load_definition("f.yml", search_in_itself)),
+              "f.yml:4: search.fields.title.paths: a key this program does not know, which could "
+              "change how "
+              "the site is read");
+}
+
 // yaml-cpp stops nesting at its own guard, at 500 levels; the reading
 // must stop cleanly there, whatever nests (run under AddressSanitizer too,
 // where frames are larger). Nesting by indentation costs the square of its
