@@ -159,6 +159,7 @@ struct SiteDefinition {
     std::string language;
     // "public", "semi-private" or "private", as written.
     std::string type;
+    // As written; empty when the file names none.
     std::string encoding;
     // Web addresses, best first.
     std::vector<Written> links;
