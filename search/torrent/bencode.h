@@ -51,7 +51,6 @@ class Value {
     [[nodiscard]] Items items() const { return Items(encoded_); }
 
   private:
-    friend struct Checked;
     friend struct Checker;
     explicit Value(std::string_view encoded) : encoded_(encoded) {}
     std::string_view encoded_;
