@@ -3,9 +3,12 @@
 
 #include "search/torrent/torrent_file.h"
 
+#include <algorithm>
+
 #include "search/torrent/bencode.h"
 #include "search/torrent/html_body.h"
 #include "search/torrent/utf8_character.h"
+#include "text/codepage.h"
 
 namespace {
 
@@ -49,9 +52,23 @@ bool is_unsafe_name(std::string_view name) {
            name.find('\0') != std::string_view::npos;
 }
 
+bool names_gbk(std::string_view encoding) {
+    for (const std::string_view gbk : {"gbk", "gb2312", "gb18030", "cp936"}) {
+        if (encoding.size() == gbk.size() &&
+            std::equal(encoding.begin(), encoding.end(), gbk.begin(), [](char a, char b) {
+                return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b;
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Fills the name; gives the fault of a name that is present but no string,
-// or unsafe.
-TorrentFault read_name(const Value& info, Torrent& torrent) {
+// or unsafe. A name that is no UTF-8 under an "encoding" of the GBK family,
+// as Chinese makers of old wrote it, is converted; one in any other code
+// page stays as its bytes.
+TorrentFault read_name(const Value& root, const Value& info, Torrent& torrent) {
     const std::optional<Value> name = info.find("name");
     const std::optional<Value> utf8_name = info.find("name.utf-8");
     for (const std::optional<Value>& given : {name, utf8_name}) {
@@ -64,6 +81,12 @@ TorrentFault read_name(const Value& info, Torrent& torrent) {
         torrent.name = name->string();
     }
     torrent.name_is_utf8 = utf8_character::is_utf8(torrent.name);
+    const std::optional<Value> encoding = find_of_kind(root, "encoding", Kind::string);
+    if (!torrent.name_is_utf8 && encoding && names_gbk(encoding->string())) {
+        // Safe names hold no NUL, so Text keeps every byte.
+        torrent.name = gbk_to_utf8(Text(torrent.name)).str();
+        torrent.name_is_utf8 = true;
+    }
     return TorrentFault::none;
 }
 
@@ -117,7 +140,7 @@ TorrentReading read_bencoded(std::string_view bytes) {
     const std::optional<TorrentVersion> version = version_of(*info);
     if (!version) return refused(TorrentFault::not_a_torrent, info_at);
     torrent.version = *version;
-    if (const TorrentFault fault = read_name(*info, torrent); fault != TorrentFault::none) {
+    if (const TorrentFault fault = read_name(root, *info, torrent); fault != TorrentFault::none) {
         return refused(fault, info_at);
     }
     read_trackers(root, torrent);

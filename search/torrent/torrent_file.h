@@ -35,8 +35,9 @@ struct Torrent {
     std::optional<Sha1Digest> sha1;
     // Set for v2 and hybrid torrents.
     std::optional<Sha256Digest> sha256;
-    // "name.utf-8" when it is present and UTF-8, otherwise "name" as stored
-    // (which older makers wrote in their own code page); empty when absent.
+    // "name.utf-8" when it is present and UTF-8, otherwise "name": as stored
+    // when it is UTF-8 or in a code page unknown, converted when "encoding"
+    // names GBK (or GB2312, GB18030, CP936); empty when absent.
     std::string name;
     bool name_is_utf8 = false;
     // "announce", then the tiers of "announce-list", each as the file has it.

@@ -108,27 +108,42 @@ TEST(TorrentFile, RefusesWhatIsNoTorrentOrAnUnsafeOne) {
     }
 }
 
-TEST(TorrentFile, PrefersTheUtf8NameWhenItIsUtf8) {
-    const std::string gbk = "\xD6\xD0\xCE\xC4";  // 中文 in GBK
+TEST(TorrentFile, ReadsTheNameAsUtf8WhereItCan) {
+    const std::string gbk = "\xD6\xD0\xCE\xC4";   // 中文 in GBK
+    const std::string big5 = "\xA4\xA4\xA4\xE5";  // 中文 in Big5
     struct Named {
-        std::string info;
+        const char* why;
+        std::string file;
         std::string name;
         bool utf8;
     };
+    const auto in_code_page = [](const std::string& encoding, const std::string& name) {
+        return dict({{"encoding", str(encoding)},
+                     {"info", dict({{"name", str(name)}, {"pieces", one_piece()}})}});
+    };
     const std::vector<Named> cases = {
-        {v1_info("中文"), "中文", true},
-        {dict({{"name", str(gbk)}, {"name.utf-8", str("中文")}, {"pieces", one_piece()}}), "中文",
-         true},
-        {dict({{"name", str(gbk)}, {"pieces", one_piece()}}), gbk, false},
-        {dict({{"name", str("plain")}, {"name.utf-8", str(gbk)}, {"pieces", one_piece()}}), "plain",
-         true},
-        {dict({{"pieces", one_piece()}}), "", true},
+        {"UTF-8 name", torrent_with(v1_info("中文")), "中文", true},
+        {"UTF-8 name beside a GBK one",
+         torrent_with(
+             dict({{"name", str(gbk)}, {"name.utf-8", str("中文")}, {"pieces", one_piece()}})),
+         "中文", true},
+        {"UTF-8 field that is no UTF-8",
+         torrent_with(
+             dict({{"name", str("plain")}, {"name.utf-8", str(gbk)}, {"pieces", one_piece()}})),
+         "plain", true},
+        {"GBK name, GBK encoding", in_code_page("GBK", gbk), "中文", true},
+        {"GBK name, GB2312 encoding", in_code_page("gb2312", gbk), "中文", true},
+        {"GBK name, no encoding", torrent_with(dict({{"name", str(gbk)}, {"pieces", one_piece()}})),
+         gbk, false},
+        {"Big5 name", in_code_page("BIG5", big5), big5, false},
+        {"UTF-8 name, GBK encoding", in_code_page("GBK", "中文"), "中文", true},
+        {"no name", torrent_with(dict({{"pieces", one_piece()}})), "", true},
     };
     for (const Named& c : cases) {
-        const TorrentReading reading = read_torrent(torrent_with(c.info));
-        ASSERT_EQ(reading.fault, TorrentFault::none) << c.info;
-        EXPECT_EQ(reading.torrent.name, c.name) << c.info;
-        EXPECT_EQ(reading.torrent.name_is_utf8, c.utf8) << c.info;
+        const TorrentReading reading = read_torrent(c.file);
+        ASSERT_EQ(reading.fault, TorrentFault::none) << c.why;
+        EXPECT_EQ(reading.torrent.name, c.name) << c.why;
+        EXPECT_EQ(reading.torrent.name_is_utf8, c.utf8) << c.why;
     }
 }
 
