@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/torrent/fault_printer.h"
+
 namespace {
 
 std::string nested_lists(std::size_t depth) {

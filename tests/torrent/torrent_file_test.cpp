@@ -11,6 +11,7 @@
 
 #include "search/torrent/digest.h"
 #include "tests/torrent/bencode_text.h"
+#include "tests/torrent/fault_printer.h"
 
 namespace {
 
