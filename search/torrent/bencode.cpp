@@ -88,8 +88,27 @@ std::size_t end_of_value(std::string_view bytes, std::size_t at) {
 
 }  // namespace
 
-// The walk over unchecked bytes: one frame per open list or dictionary.
-struct Checker {
+// The walk over unchecked bytes: one frame per open list or dictionary, and
+// one step per key, scalar, opening or closing byte.
+class Checker {
+  public:
+    explicit Checker(std::string_view bytes) : bytes_(bytes) {}
+
+    Checked run() {
+        while (true) {
+            if (at_ == bytes_.size()) return fail(TorrentFault::ends_early, at_);
+            const Step step = next_step();
+            if (step.fault != TorrentFault::none) return fail(step.fault, step.at);
+            if (!step.value_ended) continue;
+            if (depth_ == 0) {
+                if (at_ != bytes_.size()) return fail(TorrentFault::runs_past_end, at_);
+                return {TorrentFault::none, 0, Value(bytes_)};
+            }
+            if (open_[depth_ - 1].dictionary) open_[depth_ - 1].wants_key = true;
+        }
+    }
+
+  private:
     struct Frame {
         bool dictionary = false;
         bool wants_key = false;
@@ -97,57 +116,65 @@ struct Checker {
         std::string_view last_key;
     };
 
+    struct Step {
+        TorrentFault fault = TorrentFault::none;
+        std::size_t at = 0;
+        // Set when a whole value (a scalar, a closed list or dictionary) ended.
+        bool value_ended = false;
+    };
+
     static Checked fail(TorrentFault fault, std::size_t at) { return {fault, at, std::nullopt}; }
 
-    static Checked run(std::string_view bytes) {
-        std::array<Frame, max_depth> open{};
-        std::size_t depth = 0;
-        std::size_t at = 0;
-        while (true) {
-            if (at == bytes.size()) return fail(TorrentFault::ends_early, at);
-            const char c = bytes[at];
-            Frame* const frame = depth > 0 ? &open[depth - 1] : nullptr;
-            if (frame != nullptr && c == 'e' && (!frame->dictionary || frame->wants_key)) {
-                --depth;
-                ++at;
-            } else if (frame != nullptr && frame->wants_key) {
-                if (!is_digit(c)) return fail(TorrentFault::key_not_string, at);
-                const Scalar key = read_string(bytes, at);
-                if (key.fault != TorrentFault::none) return fail(key.fault, key.end);
-                if (frame->has_key && !(frame->last_key < key.string)) {
-                    return fail(TorrentFault::keys_out_of_order, at);
-                }
-                frame->last_key = key.string;
-                frame->has_key = true;
-                frame->wants_key = false;
-                at = key.end;
-                continue;
-            } else if (c == 'l' || c == 'd') {
-                if (depth == max_depth) return fail(TorrentFault::nested_too_deep, at);
-                open[depth++] = Frame{.dictionary = c == 'd',
-                                      .wants_key = c == 'd',
-                                      .has_key = false,
-                                      .last_key = {}};
-                ++at;
-                continue;
-            } else if (c == 'i' || is_digit(c)) {
-                const Scalar scalar = c == 'i' ? read_integer(bytes, at) : read_string(bytes, at);
-                if (scalar.fault != TorrentFault::none) return fail(scalar.fault, scalar.end);
-                at = scalar.end;
-            } else {
-                return fail(TorrentFault::unexpected_byte, at);
-            }
-            // A whole value has ended here.
-            if (depth == 0) {
-                if (at != bytes.size()) return fail(TorrentFault::runs_past_end, at);
-                return {TorrentFault::none, 0, Value(bytes)};
-            }
-            if (open[depth - 1].dictionary) open[depth - 1].wants_key = true;
+    Step next_step() {
+        const char c = bytes_[at_];
+        Frame* const frame = depth_ > 0 ? &open_[depth_ - 1] : nullptr;
+        if (frame != nullptr && c == 'e' && (!frame->dictionary || frame->wants_key)) {
+            --depth_;
+            ++at_;
+            return {.value_ended = true};
         }
+        if (frame != nullptr && frame->wants_key) return read_key(*frame);
+        if (c == 'l' || c == 'd') return open_container(c == 'd');
+        if (c == 'i' || is_digit(c)) {
+            const Scalar scalar = c == 'i' ? read_integer(bytes_, at_) : read_string(bytes_, at_);
+            if (scalar.fault != TorrentFault::none) return {scalar.fault, scalar.end};
+            at_ = scalar.end;
+            return {.value_ended = true};
+        }
+        return {TorrentFault::unexpected_byte, at_};
     }
+
+    // A key must be a string, and come after the one before it in raw
+    // byte order, which also refuses a repeated key.
+    Step read_key(Frame& frame) {
+        if (!is_digit(bytes_[at_])) return {TorrentFault::key_not_string, at_};
+        const Scalar key = read_string(bytes_, at_);
+        if (key.fault != TorrentFault::none) return {key.fault, key.end};
+        if (frame.has_key && !(frame.last_key < key.string)) {
+            return {TorrentFault::keys_out_of_order, at_};
+        }
+        frame.last_key = key.string;
+        frame.has_key = true;
+        frame.wants_key = false;
+        at_ = key.end;
+        return {};
+    }
+
+    Step open_container(bool dictionary) {
+        if (depth_ == max_depth) return {TorrentFault::nested_too_deep, at_};
+        open_[depth_++] = Frame{
+            .dictionary = dictionary, .wants_key = dictionary, .has_key = false, .last_key = {}};
+        ++at_;
+        return {};
+    }
+
+    std::string_view bytes_;
+    std::array<Frame, max_depth> open_{};
+    std::size_t depth_ = 0;
+    std::size_t at_ = 0;
 };
 
-Checked check(std::string_view bytes) { return Checker::run(bytes); }
+Checked check(std::string_view bytes) { return Checker(bytes).run(); }
 
 Kind Value::kind() const {
     switch (encoded_.front()) {

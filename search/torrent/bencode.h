@@ -51,7 +51,7 @@ class Value {
     [[nodiscard]] Items items() const { return Items(encoded_); }
 
   private:
-    friend struct Checker;
+    friend class Checker;
     explicit Value(std::string_view encoded) : encoded_(encoded) {}
     std::string_view encoded_;
 };
