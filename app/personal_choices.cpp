@@ -181,8 +181,7 @@ void PersonalChoices::switch_memory(bool on) {
     if (memory_.kept_off) on = false;
     memory_.on = on;
     // The choice lasts: it is the user's history line. Should it not be
-    // written, it holds for this run all the same.
-    // The keeper names a problem itself.
+    // written (the keeper names why), it holds for this run all the same.
     if (!user_file_.empty()) {
         keeper_.change_setting(user_file_, settings_file::history_key, on ? "on" : "off", {});
     }
