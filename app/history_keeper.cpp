@@ -8,35 +8,62 @@
 #include "app/error_line.h"
 
 HistoryKeeper::HistoryKeeper(QObject& context, std::string folder, Offer offer, ThreadStarter start)
-    : store_(std::move(folder),
-             [this] {
-                 const std::lock_guard lock(mutex_);
-                 return !giving_up_;
-             }),
+    : folder_(std::move(folder)),
+      store_(folder_, [this] { return may_wait(); }),
       offer_(std::move(offer)),
       start_(std::move(start)),
       window_thread_(context) {}
 
 HistoryKeeper::~HistoryKeeper() { close(); }
 
-void HistoryKeeper::load() { ask({.call = Call::load, .keyword = {}, .number = 0}); }
-
-void HistoryKeeper::remember(std::string keyword) {
-    ask({.call = Call::remember, .keyword = std::move(keyword), .number = 0});
+HistoryKeeper::Asked HistoryKeeper::history_call(Call call, std::vector<std::string> keywords) {
+    return {.call = call,
+            .keywords = std::move(keywords),
+            .file = {},
+            .key = {},
+            .value = {},
+            .answer = {},
+            .number = 0};
 }
 
-void HistoryKeeper::forget() { ask({.call = Call::forget, .keyword = {}, .number = 0}); }
+void HistoryKeeper::load() { ask(history_call(Call::load)); }
+
+void HistoryKeeper::remember(std::string keyword) {
+    ask(history_call(Call::remember, {std::move(keyword)}));
+}
+
+void HistoryKeeper::forget() { ask(history_call(Call::forget)); }
+
+void HistoryKeeper::change_setting(std::string file, std::string key, std::string value,
+                                   Answer answer) {
+    ask({.call = Call::change_setting,
+         .keywords = {},
+         .file = std::move(file),
+         .key = std::move(key),
+         .value = std::move(value),
+         .answer = std::move(answer),
+         .number = 0});
+}
+
+bool HistoryKeeper::may_wait() {
+    const std::lock_guard lock(mutex_);
+    return !giving_up_ && std::chrono::steady_clock::now() < wait_until_;
+}
 
 void HistoryKeeper::ask(Asked asked) {
     if (closed_) return;
-    asked.number = ++asked_so_far_;
+    if (asked.call != Call::change_setting) asked.number = ++history_asked_;
     if (!thread_.joinable()) {
         try {
             thread_ = start_([this] { run(); });
         } catch (...) {
             // No thread to be had: the call is made here and now, as no other
             // is under way.
-            if (offer_) offer_(make(asked));
+            {
+                const std::lock_guard lock(mutex_);
+                wait_until_ = std::chrono::steady_clock::now() + lock_patience;
+            }
+            make(asked)();
             return;
         }
     }
@@ -47,21 +74,54 @@ void HistoryKeeper::ask(Asked asked) {
     changed_.notify_all();
 }
 
-keyword_history::Keywords HistoryKeeper::make(const Asked& asked) {
+keyword_history::Keywords HistoryKeeper::make_history_call(const Asked& asked) {
     HistoryStore::Outcome outcome;
     switch (asked.call) {
         case Call::load:
             outcome = store_.load();
             break;
         case Call::remember:
-            outcome = store_.remember(asked.keyword);
+            outcome = store_.remember(asked.keywords);
             break;
         case Call::forget:
             outcome = store_.forget();
             break;
+        case Call::change_setting:
+            break;
     }
     if (!outcome.problem.empty()) write_error_line(outcome.problem);
     return std::move(outcome.keywords);
+}
+
+std::function<void()> HistoryKeeper::make(const Asked& asked) {
+    if (asked.call == Call::change_setting) {
+        settings_file::Written written = settings_file::set_in_file(
+            asked.file, asked.key, asked.value, folder_, [this] { return may_wait(); });
+        if (!written.problem.empty()) write_error_line(written.problem);
+        if (!written.warning.empty()) write_error_line(written.warning);
+        return [answer = asked.answer, written = std::move(written)]() mutable {
+            if (answer) answer(std::move(written));
+        };
+    }
+    return [this, kept = make_history_call(asked), number = asked.number]() mutable {
+        // Only the last history call's keywords: what the window's thread
+        // has asked since will replace them.
+        if (offer_ && number == history_asked_) offer_(std::move(kept));
+    };
+}
+
+HistoryKeeper::Asked HistoryKeeper::next_asked() {
+    Asked next = std::move(asked_.front());
+    asked_.pop_front();
+    // Searches made faster than the disk takes them, as before a close, cost
+    // one write together.
+    while (next.call == Call::remember && !asked_.empty() &&
+           asked_.front().call == Call::remember) {
+        next.keywords.push_back(std::move(asked_.front().keywords.front()));
+        next.number = asked_.front().number;
+        asked_.pop_front();
+    }
+    return next;
 }
 
 void HistoryKeeper::run() {
@@ -75,16 +135,14 @@ void HistoryKeeper::run() {
                 asked_.clear();
             }
             if (asked_.empty()) return;
-            next = std::move(asked_.front());
-            asked_.pop_front();
+            next = next_asked();
             making_ = true;
+            wait_until_ = std::chrono::steady_clock::now() + lock_patience;
         }
-        keyword_history::Keywords kept = make(next);
-        // Posted in order from this one thread, the offers reach the window's
-        // thread in the order of the calls; once closed, they are dropped.
-        window_thread_.post([this, kept = std::move(kept), number = next.number]() mutable {
-            if (offer_ && number == asked_so_far_) offer_(std::move(kept));
-        });
+        // Posted in order from this one thread, the offers and answers reach
+        // the window's thread in the order of the calls; once closed, they
+        // are dropped.
+        window_thread_.post(make(next));
         {
             const std::lock_guard lock(mutex_);
             making_ = false;
@@ -108,15 +166,15 @@ void HistoryKeeper::close(std::chrono::milliseconds bound) {
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
-    // The offers not yet made go with the window; what they carried is on
-    // disk already.
+    // The offers and answers not yet made go with the window; what they
+    // carried is on disk already.
     window_thread_.close();
     if (not_made_ > 0) {
-        std::string line = "chenglan: the search history in ";
-        line += store_.file();
-        line += " was closed with ";
+        std::string line = "chenglan: ";
         line += std::to_string(not_made_);
-        line += " change(s) not made";
+        line +=
+            " change(s) of the search history or the settings file not made: closing "
+            "could not wait for them";
         write_error_line(line);
     }
 }

@@ -11,31 +11,42 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/thread_crew.h"
 #include "app/window_thread.h"
 #include "search/history_store.h"
+#include "search/settings_edit.h"
 
 class QObject;
 
-// The history file's work, kept off the window's thread: a thread of its own
-// makes the store's calls one after another, in the order the window's thread
-// asked for them, and hands each call's keywords back to the window's thread,
-// in that order too. So a forget asked before a search is made before it, and
-// no two calls on the file run at once within the program. Only the last
-// call's keywords are offered: those of a call that a later one asked
-// already will replace never show. A problem is
-// named on standard error in one line, from that thread.
+// The person's files' work, kept off the window's thread: the history file's
+// calls and the changes of lines in the user's settings file. A thread of its
+// own makes them one after another, in the order the window's thread asked
+// for them, each under the one lock on the person's files
+// (search/files_lock.h), and hands each one's outcome back to the window's
+// thread, in that order too. So a forget asked before a search is made before
+// it, and no two changes of those files run at once within the program, nor
+// with another window. Only the last history call's keywords are offered:
+// those of a call that a later one asked already will replace never show. A
+// problem is named on standard error in one line, from that thread.
 //
-// The thread starts with the first call asked: with the memory off nothing is
-// read, and nothing made, under the state folder. When no thread can be had,
-// the calls are made on the window's thread, as they come.
+// A call waits for another window's lock for lock_patience at most, and for
+// less once closing has begun: it then gives up, as for any other failure.
+//
+// The thread starts with the first call asked: with the memory off and no
+// setting changed, nothing is read, and nothing made, under the state folder.
+// When no thread can be had, the calls are made on the window's thread, as
+// they come.
 class HistoryKeeper {
   public:
     using Offer = std::function<void(keyword_history::Keywords keywords)>;
+    using Answer = std::function<void(settings_file::Written written)>;
 
-    // Window's thread. `offer` is called on the thread of `context`, the
-    // window's, with the keywords kept after each call, until close().
+    // Window's thread. `folder` holds the history and the lock; empty when
+    // there is no state folder, when only settings are changed, unlocked.
+    // `offer` is called on the thread of `context`, the window's, with the
+    // keywords kept after each history call, until close().
     HistoryKeeper(QObject& context, std::string folder, Offer offer,
                   ThreadStarter start = start_thread);
     // Closes, waiting as long as close() does.
@@ -43,13 +54,22 @@ class HistoryKeeper {
     HistoryKeeper(const HistoryKeeper&) = delete;
     HistoryKeeper& operator=(const HistoryKeeper&) = delete;
 
-    // Window's thread; each returns at once.
+    // Window's thread; each returns at once. The history calls need a
+    // folder.
     void load();
     void remember(std::string keyword);
     void forget();
+    // Sets `key` to `value` in the settings file at `file`
+    // (settings_file::set_in_file); `answer` gets what became of it on the
+    // window's thread, unless closing came first.
+    void change_setting(std::string file, std::string key, std::string value, Answer answer);
 
-    // How long closing waits for the calls asked before it.
-    static constexpr std::chrono::milliseconds closing_wait{3000};
+    // How long a call waits for another window's lock.
+    static constexpr std::chrono::milliseconds lock_patience{10000};
+    // How long closing waits for the calls asked before it: a close ends
+    // within about a second, the call under way giving up its wait for the
+    // lock within a few milliseconds after.
+    static constexpr std::chrono::milliseconds closing_wait{900};
 
     // Window's thread: waits until the calls asked so far have been made, or
     // `bound` has passed. Then a call still waiting for another process's
@@ -58,20 +78,37 @@ class HistoryKeeper {
     void close(std::chrono::milliseconds bound = closing_wait);
 
   private:
-    enum class Call { load, remember, forget };
+    enum class Call { load, remember, forget, change_setting };
     struct Asked {
         Call call;
-        std::string keyword;
-        // Counts the calls asked, this one the last so far.
+        // For remember: the keywords searched, in turn; calls asked one after
+        // another are made in one write.
+        std::vector<std::string> keywords;
+        // For change_setting.
+        std::string file;
+        std::string key;
+        std::string value;
+        Answer answer;
+        // Counts the history calls asked, this one the last so far.
         std::uint64_t number = 0;
     };
 
+    [[nodiscard]] static Asked history_call(Call call, std::vector<std::string> keywords = {});
+    // Under the lock: the next call asked, with the remember calls that
+    // follow it joined to it.
+    [[nodiscard]] Asked next_asked();
     void ask(Asked asked);
-    // Makes `asked` on the store and names its problem; the keywords after it.
-    keyword_history::Keywords make(const Asked& asked);
+    // Makes `asked` and names its problem; gives what is to go back to the
+    // window's thread: an offer or an answer, to be made there.
+    std::function<void()> make(const Asked& asked);
+    keyword_history::Keywords make_history_call(const Asked& asked);
+    // Whether a call may go on waiting for another window's lock; asked on
+    // the thread that makes the call.
+    bool may_wait();
     // The keeper's thread: makes the calls asked, in order, until closed.
     void run();
 
+    std::string folder_;
     // The keeper's thread's alone once it has started; the window's thread's
     // when none could be had.
     HistoryStore store_;
@@ -87,9 +124,11 @@ class HistoryKeeper {
     bool closing_ = false;
     bool giving_up_ = false;
     std::size_t not_made_ = 0;
+    // When the call under way stops waiting for the lock.
+    std::chrono::steady_clock::time_point wait_until_;
 
     // Window's thread.
-    std::uint64_t asked_so_far_ = 0;
+    std::uint64_t history_asked_ = 0;
     bool closed_ = false;
     // Joinable from the first call asked until close().
     std::thread thread_;

@@ -24,18 +24,11 @@ QStringList listed(const keyword_history::Keywords& keywords) {
     return list;
 }
 
-std::string joined(const std::vector<Text>& roots) {
-    std::vector<std::string> written;
-    written.reserve(roots.size());
-    for (const Text& root : roots) written.push_back(root.str());
-    return addresses::joined_roots(written);
-}
-
-// The dialog shows one address a line.
-QString one_a_line(const std::string& roots) {
-    return QString::fromStdString(roots)
-        .split(QLatin1Char(' '), Qt::SkipEmptyParts)
-        .join(QLatin1Char('\n'));
+std::vector<std::string> as_stored(const std::vector<Text>& roots) {
+    std::vector<std::string> stored;
+    stored.reserve(roots.size());
+    for (const Text& root : roots) stored.push_back(root.str());
+    return stored;
 }
 
 // Why the dialog's site was not saved, in its language, the file named after.
@@ -52,6 +45,8 @@ QString not_saved(const settings_file::Written& written, const std::string& file
         reason = to_qstring(texts.settings_read_only);
     } else if (written.error == ENOSPC || written.error == EDQUOT) {
         reason = to_qstring(texts.settings_disk_full);
+    } else if (written.error == EWOULDBLOCK) {
+        reason = to_qstring(texts.settings_locked);
     } else {
         reason = to_qstring(texts.settings_refused_before) + QString::number(written.error) +
                  to_qstring(texts.settings_refused_after);
@@ -69,13 +64,12 @@ PersonalChoices::PersonalChoices(QObject& owner, MainWindow& window,
       window_(window),
       set_roots_(std::move(set_roots)),
       root_source_(settings.root_source),
-      root_in_force_(joined(settings.addresses.search_roots)),
+      roots_in_force_(as_stored(settings.addresses.search_roots)),
       user_file_(settings.user_file),
-      memory_(settings.history) {
-    if (!settings.history_folder.empty()) {
-        keeper_.emplace(*this, settings.history_folder,
-                        [this](const keyword_history::Keywords& keywords) { offer(keywords); });
-    }
+      memory_(settings.history),
+      history_place_(!settings.history_folder.empty()),
+      keeper_(*this, settings.history_folder,
+              [this](const keyword_history::Keywords& keywords) { offer(keywords); }) {
     KeywordMenu& menu = window.keyword_menu();
     connect(&menu, &KeywordMenu::set_site_chosen, this,
             [this] { open_site_dialog(root_in_force_note(), {}); });
@@ -86,7 +80,7 @@ PersonalChoices::PersonalChoices(QObject& owner, MainWindow& window,
     // state folder. With it on, the keywords are read once the window has
     // first been painted: no one types before that, and a start with a full
     // history then shows the window as soon as one without.
-    if (!memory_.on || !keeper_) return;
+    if (!memory_.on || !history_place_) return;
     if (window_.isVisible()) {
         load_kept_keywords();
     } else {
@@ -106,9 +100,9 @@ bool PersonalChoices::eventFilter(QObject* watched, QEvent* event) {
 void PersonalChoices::load_kept_keywords() {
     // The memory may have been switched meanwhile, which reads or forgets
     // for itself.
-    if (loaded_ || !keeper_) return;
+    if (loaded_ || !history_place_) return;
     loaded_ = true;
-    if (memory_.on) keeper_->load();
+    if (memory_.on) keeper_.load();
 }
 
 void PersonalChoices::ask_for_site(std::function<void()> then) {
@@ -117,7 +111,9 @@ void PersonalChoices::ask_for_site(std::function<void()> then) {
 
 QString PersonalChoices::root_in_force_note() const {
     const ChoiceTexts& texts = choice_texts();
-    const QString root = QString::fromStdString(root_in_force_);
+    std::vector<std::string> shown;
+    for (const std::string& root : roots_in_force_) shown.push_back(shown_root(root));
+    const QString root = QString::fromStdString(addresses::joined_roots(shown));
     switch (root_source_) {
         case RootSource::command_line:
             return to_qstring(texts.site_from_command_line) + QLatin1Char('\n') + root;
@@ -131,10 +127,12 @@ QString PersonalChoices::root_in_force_note() const {
 }
 
 void PersonalChoices::open_site_dialog(const QString& why, std::function<void()> then) {
-    const QString shown =
-        root_source_ == RootSource::placeholder ? QString() : one_a_line(root_in_force_);
-    auto* dialog = new SiteDialog(&window_, why, shown,
-                                  [this](const std::string& roots) { return save_site(roots); });
+    std::vector<std::string> shown;
+    if (root_source_ != RootSource::placeholder) shown = roots_in_force_;
+    auto* dialog = new SiteDialog(&window_, why, std::move(shown),
+                                  [this](const std::string& roots, SiteDialog::Answered answered) {
+                                      save_site(roots, std::move(answered));
+                                  });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (then) connect(dialog, &QDialog::accepted, this, std::move(then));
     // Modal to the window, without a loop of its own: the window's thread
@@ -142,46 +140,56 @@ void PersonalChoices::open_site_dialog(const QString& why, std::function<void()>
     dialog->open();
 }
 
-QString PersonalChoices::save_site(const std::string& roots) {
+void PersonalChoices::save_site(const std::string& roots,
+                                std::function<void(const QString& problem)> answered) {
     if (user_file_.empty()) {
         write_error_line("chenglan: there is no settings folder to write the search site to");
-        return to_qstring(choice_texts().settings_no_folder);
+        answered(to_qstring(choice_texts().settings_no_folder));
+        return;
     }
-    const settings_file::Written written =
-        settings_file::set_in_file(user_file_, addresses::search_root_key, roots);
-    if (!written.problem.empty()) {
-        write_error_line(written.problem);
-        return not_saved(written, user_file_);
-    }
+    // The keeper has named a problem, or a warning, on standard error; a
+    // file written whose folder was not flushed holds the new site, so it is
+    // in force.
+    keeper_.change_setting(
+        user_file_, addresses::search_root_key, roots,
+        [this, roots, answered = std::move(answered)](const settings_file::Written& written) {
+            if (!written.problem.empty()) {
+                answered(not_saved(written, user_file_));
+                return;
+            }
+            put_in_force(roots);
+            answered({});
+        });
+}
+
+void PersonalChoices::put_in_force(const std::string& roots) {
     // A root from the command line or the environment still wins.
-    if (root_source_ == RootSource::placeholder || root_source_ == RootSource::settings_file) {
-        const addresses::AddressesInUse in_use =
-            addresses::choose_addresses({{.origin = addresses::Origin::settings_file,
-                                          .file = user_file_,
-                                          .search_roots = addresses::split_roots(roots),
-                                          .notice_page = {}}});
-        root_source_ = RootSource::settings_file;
-        root_in_force_ = joined(in_use.search_roots);
-        if (set_roots_) set_roots_(in_use.search_roots);
+    if (root_source_ != RootSource::placeholder && root_source_ != RootSource::settings_file) {
+        return;
     }
-    return {};
+    const addresses::AddressesInUse in_use =
+        addresses::choose_addresses({{.origin = addresses::Origin::settings_file,
+                                      .file = user_file_,
+                                      .search_roots = addresses::split_roots(roots),
+                                      .notice_page = {}}});
+    root_source_ = RootSource::settings_file;
+    roots_in_force_ = as_stored(in_use.search_roots);
+    if (set_roots_) set_roots_(in_use.search_roots);
 }
 
 void PersonalChoices::switch_memory(bool on) {
     if (memory_.kept_off) on = false;
     memory_.on = on;
     // The choice lasts: it is the user's history line. Should it not be
-    // written, it holds for this run all the same.
+    // written (the keeper names why), it holds for this run all the same.
     if (!user_file_.empty()) {
-        const settings_file::Written written =
-            settings_file::set_in_file(user_file_, settings_file::history_key, on ? "on" : "off");
-        if (!written.problem.empty()) write_error_line(written.problem);
+        keeper_.change_setting(user_file_, settings_file::history_key, on ? "on" : "off", {});
     }
     if (!on) {
         forget();
-    } else if (keeper_) {
+    } else if (history_place_) {
         loaded_ = true;
-        keeper_->load();
+        keeper_.load();
     }
     offer({});
 }
@@ -189,12 +197,12 @@ void PersonalChoices::switch_memory(bool on) {
 void PersonalChoices::forget() {
     // Forgotten in the window at once; on disk after the calls asked before.
     offer({});
-    if (keeper_) keeper_->forget();
+    if (history_place_) keeper_.forget();
 }
 
 void PersonalChoices::searched(const QString& keyword) {
-    if (!memory_.on || !keeper_) return;
-    keeper_->remember(keyword.toStdString());
+    if (!memory_.on || !history_place_) return;
+    keeper_.remember(keyword.toStdString());
 }
 
 void PersonalChoices::offer(const keyword_history::Keywords& keywords) {

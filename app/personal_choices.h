@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,13 @@
 class MainWindow;
 
 // What the person sets from the keyword box's menu, on the window's thread:
-// the search site (written to the user's settings file, in force at once
-// unless the command line or the environment gives one) and the memory of
-// searched keywords (its choice written there too, the keywords kept on disk
-// by a HistoryKeeper, off the window's thread, and offered by the box as they
-// come back). A problem with a file is named on standard error in one line;
-// the window goes on.
+// the search site (written to the user's settings file, in force once
+// written unless the command line or the environment gives one) and the
+// memory of searched keywords (its choice written there too, the keywords
+// kept on disk and offered by the box as they come back). Every file is
+// written by one HistoryKeeper, off the window's thread, in the order asked.
+// A problem with a file is named on standard error in one line; the window
+// goes on.
 class PersonalChoices final : public QObject {
   public:
     // `set_roots` puts new search roots in force. `owner` ends it before the
@@ -42,7 +42,8 @@ class PersonalChoices final : public QObject {
 
   private:
     void open_site_dialog(const QString& why, std::function<void()> then);
-    [[nodiscard]] QString save_site(const std::string& roots);
+    void save_site(const std::string& roots, std::function<void(const QString& problem)> answered);
+    void put_in_force(const std::string& roots);
     [[nodiscard]] QString root_in_force_note() const;
     void switch_memory(bool on);
     void forget();
@@ -55,11 +56,13 @@ class PersonalChoices final : public QObject {
     MainWindow& window_;
     std::function<void(std::vector<Text>)> set_roots_;
     RootSource root_source_;
-    // The roots in force, blank-separated.
-    std::string root_in_force_;
+    // The roots in force, as stored.
+    std::vector<std::string> roots_in_force_;
     std::string user_file_;
     HistorySetting memory_;
-    // None without a home to keep it in.
-    std::optional<HistoryKeeper> keeper_;
+    // Whether there is a state folder to keep the history in: none without
+    // a home.
+    bool history_place_;
+    HistoryKeeper keeper_;
     bool loaded_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "app/qt_text.h"
 #include "search/addresses.h"
 #include "search/texts.h"
+#include "web/url_parts.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ QLabel* wrapping_label(const QString& text, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
+}
+
+// The stored roots as the box shows them, one a line.
+QString shown_lines(const std::vector<std::string>& roots) {
+    QStringList lines;
+    for (const std::string& root : roots) lines.append(QString::fromStdString(shown_root(root)));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString reason_for(const addresses::AddressCheck& check) {
@@ -61,8 +70,13 @@ QString reason_for(const addresses::AddressCheck& check) {
 
 }  // namespace
 
-SiteDialog::SiteDialog(QWidget* parent, const QString& why, const QString& roots, Save save)
-    : QDialog(parent), save_(std::move(save)) {
+std::string shown_root(const std::string& root) {
+    return shown_address(Text(root), AddressCode::utf8).str();
+}
+
+SiteDialog::SiteDialog(QWidget* parent, const QString& why, std::vector<std::string> roots,
+                       Save save)
+    : QDialog(parent), save_(std::move(save)), stored_(std::move(roots)) {
     const ChoiceTexts& texts = choice_texts();
     setObjectName(QStringLiteral("site_dialog"));
     setWindowTitle(to_qstring(texts.site_dialog_title));
@@ -80,7 +94,7 @@ SiteDialog::SiteDialog(QWidget* parent, const QString& why, const QString& roots
     }
     QLabel* prompt = wrapping_label(to_qstring(texts.site_prompt), this);
     layout->addWidget(prompt);
-    addresses_ = new QPlainTextEdit(roots, this);
+    addresses_ = new QPlainTextEdit(shown_lines(stored_), this);
     addresses_->setObjectName(QStringLiteral("site_addresses"));
     addresses_->setAccessibleName(to_qstring(texts.site_dialog_title));
     addresses_->setTabChangesFocus(true);
@@ -110,8 +124,16 @@ SiteDialog::SiteDialog(QWidget* parent, const QString& why, const QString& roots
 std::string SiteDialog::roots() const {
     std::vector<std::string> roots;
     for (const QString& line : addresses_->toPlainText().split(QLatin1Char('\n'))) {
-        const QString address = line.trimmed();
-        if (!address.isEmpty()) roots.push_back(address.toStdString());
+        std::string address = line.trimmed().toStdString();
+        if (address.empty()) continue;
+        // A line as it was shown keeps the password it hides.
+        for (const std::string& stored : stored_) {
+            if (shown_root(stored) == address) {
+                address = stored;
+                break;
+            }
+        }
+        roots.push_back(std::move(address));
     }
     return addresses::joined_roots(roots);
 }
@@ -137,11 +159,30 @@ void SiteDialog::check() {
 }
 
 void SiteDialog::save() {
-    const QString problem = save_ ? save_(roots()) : QString();
+    if (saving_ || !buttons_->button(QDialogButtonBox::Ok)->isEnabled()) return;
+    if (!save_) {
+        accept();
+        return;
+    }
+    saving_ = true;
+    setEnabled(false);
+    // The answer may come after the dialog has gone with the window.
+    save_(roots(), [dialog = QPointer<SiteDialog>(this)](const QString& problem) {
+        if (dialog) dialog->answer(problem);
+    });
+}
+
+void SiteDialog::answer(const QString& problem) {
+    saving_ = false;
+    setEnabled(true);
     if (problem.isEmpty()) {
         accept();
         return;
     }
     refusal_->setText(to_qstring(choice_texts().site_not_saved) + problem);
     refusal_->setVisible(true);
+}
+
+void SiteDialog::reject() {
+    if (!saving_) QDialog::reject();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QDialogButtonBox;
 class QLabel;
@@ -15,30 +16,48 @@ class QPlainTextEdit;
 // The search site's addresses, one a line, each checked by the program's
 // address rule as it is typed: the first refused line's reason shows under
 // them, in the dialog's language, and OK stays off until every line is a
-// whole address. OK hands the addresses, blank-separated, to `save`, which
-// gives the reason, as the dialog shows it, when they could not be kept; the
-// dialog then shows it and stays open.
+// whole address. A password is never shown: the roots in force come masked
+// (web/url_parts.h, shown_address), and a line left as it came stands for
+// its root as stored. OK hands the addresses, blank-separated, to `save`,
+// and the dialog stays open and disabled, the window's thread going on,
+// until the answer comes back: then it closes, or shows why they could not
+// be kept and takes input again.
 class SiteDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    using Save = std::function<QString(const std::string& roots)>;
+    // Called on the window's thread with an empty reason once the roots are
+    // kept, else with why not, as the dialog shows it.
+    using Answered = std::function<void(const QString& problem)>;
+    // Keeps the roots; `answered` may be called before it returns or later.
+    using Save = std::function<void(const std::string& roots, Answered answered)>;
 
     // `why` (may be empty) says why the dialog is shown or which root wins
-    // over what is set here; `roots` fills the box.
-    SiteDialog(QWidget* parent, const QString& why, const QString& roots, Save save);
+    // over what is set here; `roots`, as stored, fill the box.
+    SiteDialog(QWidget* parent, const QString& why, std::vector<std::string> roots, Save save);
     SiteDialog(const SiteDialog&) = delete;
     SiteDialog& operator=(const SiteDialog&) = delete;
 
-    // The addresses as typed, one a line and blank-separated, blank lines left out.
+    // The addresses, blank-separated, blank lines left out: each as typed,
+    // or the stored root of a line left as it was shown.
     [[nodiscard]] std::string roots() const;
+
+    // Cancel, Esc and the close button: not while the roots are being kept,
+    // whose answer the dialog waits for.
+    void reject() override;
 
   private:
     void check();
     void save();
+    void answer(const QString& problem);
 
     QPlainTextEdit* addresses_ = nullptr;
     QLabel* refusal_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     Save save_;
+    std::vector<std::string> stored_;
+    bool saving_ = false;
 };
+
+// `root` as the dialog and its notes show it: its password masked.
+[[nodiscard]] std::string shown_root(const std::string& root);

@@ -4,63 +4,20 @@
 #include "search/history_store.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
 
+#include "search/files_lock.h"
 #include "search/whole_file.h"
 
 namespace {
 
-constexpr mode_t private_folder = 0700;
 constexpr mode_t private_file = 0600;
 constexpr int most_set_aside = 1000;
-// How often a wait that may be called off asks whether to go on waiting.
-constexpr std::chrono::milliseconds lock_poll{10};
-
-// Holds the history's lock from construction to destruction; `error` is set
-// when it could not be had. Without `may_wait` it waits as long as another
-// holds the lock; with it, it gives up (EWOULDBLOCK) once that says so.
-class HistoryLock {
-  public:
-    HistoryLock(const std::string& folder, const std::function<bool()>& may_wait) {
-        error = whole_file::make_folders(folder, private_folder);
-        if (error != 0) return;
-        const std::string name = folder + "/history.lock";
-        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, private_file);
-        if (fd_ < 0) {
-            error = errno;
-            return;
-        }
-        const int how = may_wait ? LOCK_EX | LOCK_NB : LOCK_EX;
-        while (::flock(fd_, how) != 0) {
-            if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK || !may_wait()) {
-                error = errno;
-                return;
-            }
-            std::this_thread::sleep_for(lock_poll);
-        }
-    }
-    ~HistoryLock() {
-        // Closing lets the lock go.
-        if (fd_ >= 0) ::close(fd_);
-    }
-    HistoryLock(const HistoryLock&) = delete;
-    HistoryLock& operator=(const HistoryLock&) = delete;
-
-    int error = 0;
-
-  private:
-    int fd_ = -1;
-};
 
 bool exists(const std::string& path) {
     struct stat status {};
@@ -148,9 +105,9 @@ bool HistoryStore::read_locked(Outcome& outcome) {
 
 HistoryStore::Outcome HistoryStore::load() {
     Outcome outcome;
-    const HistoryLock lock(folder_, may_wait_);
-    if (lock.error != 0) {
-        name_write_failure(outcome, lock.error);
+    const FilesLock lock(folder_, may_wait_);
+    if (lock.error() != 0) {
+        name_write_failure(outcome, lock.error());
     } else {
         remove_left_behind(folder_);
         if (read_locked(outcome)) kept_ = outcome.keywords;
@@ -159,26 +116,46 @@ HistoryStore::Outcome HistoryStore::load() {
     return outcome;
 }
 
+namespace {
+
+keyword_history::Keywords with_each_searched(keyword_history::Keywords kept,
+                                             const std::vector<std::string>& searched) {
+    for (const std::string& keyword : searched) {
+        kept = keyword_history::with_searched(std::move(kept), keyword);
+    }
+    return kept;
+}
+
+}  // namespace
+
 HistoryStore::Outcome HistoryStore::remember(std::string_view keyword) {
+    return remember(std::vector<std::string>{std::string(keyword)});
+}
+
+HistoryStore::Outcome HistoryStore::remember(const std::vector<std::string>& keywords) {
     Outcome outcome;
     bool written = false;
-    const HistoryLock lock(folder_, may_wait_);
-    if (lock.error != 0) {
-        name_write_failure(outcome, lock.error);
+    const FilesLock lock(folder_, may_wait_);
+    if (lock.error() != 0) {
+        name_write_failure(outcome, lock.error());
     } else if (read_locked(outcome)) {
-        keyword_history::Keywords keywords =
-            keyword_history::with_searched(std::move(outcome.keywords), keyword);
-        const int error =
-            whole_file::replace(file_, keyword_history::file_text(keywords), private_file);
-        if (error == 0) {
-            kept_ = std::move(keywords);
+        keyword_history::Keywords kept = with_each_searched(std::move(outcome.keywords), keywords);
+        const whole_file::Replaced replaced =
+            whole_file::replace(file_, keyword_history::file_text(kept), private_file);
+        if (replaced.error == 0) {
+            kept_ = std::move(kept);
             written = true;
+            if (replaced.flush_error != 0) {
+                outcome.problem = "chenglan: the search history in " + file_ +
+                                  " was written, but its folder could not be flushed: " +
+                                  std::strerror(replaced.flush_error);
+            }
         } else {
-            name_write_failure(outcome, error);
+            name_write_failure(outcome, replaced.error);
         }
     }
     // What could not be written is kept for this run all the same.
-    if (!written) kept_ = keyword_history::with_searched(std::move(kept_), keyword);
+    if (!written) kept_ = with_each_searched(std::move(kept_), keywords);
     outcome.keywords = kept_;
     return outcome;
 }
@@ -188,8 +165,8 @@ HistoryStore::Outcome HistoryStore::forget() {
     kept_.clear();
     // With no folder there is nothing to forget, and none is made for it.
     if (!exists(folder_)) return outcome;
-    const HistoryLock lock(folder_, may_wait_);
-    int error = lock.error;
+    const FilesLock lock(folder_, may_wait_);
+    int error = lock.error();
     if (error == 0 && ::unlink(file_.c_str()) != 0 && errno != ENOENT) error = errno;
     if (error != 0) {
         outcome.problem = "chenglan: the search history in " + file_ +

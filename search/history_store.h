@@ -6,13 +6,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "search/keyword_history.h"
 
 // The searched keywords on disk: the file "history" in `folder` (made with
 // mode 0700 when missing), as search/keyword_history.h writes it. Every
-// change is made under a lock on "history.lock" beside it, over what is on
-// disk then, and written whole (search/whole_file.h): two windows that search
+// change is made under the lock on the person's files beside it
+// (search/files_lock.h), over what is on disk then, and written whole
+// (search/whole_file.h): two windows that search
 // at once both keep their keywords, and a kill at any moment leaves the old
 // file or the new one. Nothing is made or written until a call asks for it.
 // One thread at a time; the calls are quick (a few KB, one flush) unless
@@ -40,6 +42,10 @@ class HistoryStore {
     [[nodiscard]] Outcome load();
     // The keywords after a search with `keyword`, on disk too.
     [[nodiscard]] Outcome remember(std::string_view keyword);
+    // The keywords after searches with each of `keywords` in turn, on disk
+    // in one write. A file written whose folder could not be flushed is
+    // named, the keywords kept.
+    [[nodiscard]] Outcome remember(const std::vector<std::string>& keywords);
     // Forgets every keyword, on disk too.
     [[nodiscard]] Outcome forget();
 

@@ -61,10 +61,12 @@ Text failure_of(const std::optional<PageRows>& read) {
     return read->failure.value_or(Text());
 }
 
-// Rows from a root other than the first, or from one that has moved, say so
-// in the status and name the site beside the caption, where an address of
-// any length fits; rows from the first root as it is written name nothing.
-void show_rows(WindowView& view, const std::vector<Text>& roots, const PageRows& read) {
+// Rows from a root other than the first of `made_from`, the roots their list
+// was made from, or from one that has moved, say so in the status and name
+// the site beside the caption, where an address of any length fits; rows
+// from the first root as it is written name nothing. The roots in force may
+// have changed since the list was made: its paging is no fallback for that.
+void show_rows(WindowView& view, const std::vector<Text>& made_from, const PageRows& read) {
     for (const ResultRow& row : read.rows) {
         const int index = view.list_add_row();
         view.list_set_cell(index, 0, row.title);
@@ -76,7 +78,7 @@ void show_rows(WindowView& view, const std::vector<Text>& roots, const PageRows&
     if (!read.moved_root.empty()) {
         status = texts.site_moved;
         site = texts.moved_to_before + shown_address(read.moved_root);
-    } else if (read.root != roots.front()) {
+    } else if (read.root != made_from.front()) {
         status = texts.site_fell_through;
         site = texts.served_by_before + shown_address(read.root);
     }
@@ -104,9 +106,9 @@ struct ResultSearch::CommandContext : std::enable_shared_from_this<CommandContex
 
     void search(CommandHandle handle, const Text& keyword);
     void load_page(CommandHandle handle, Paging paging, const Text& keyword);
-    void show_found(const std::optional<PageRows>& read);
+    void show_found(const std::optional<PageRows>& read, std::vector<Text> made_from);
     void show_page(const CommandHandle& handle, int page, Paging paging,
-                   const std::optional<PageRows>& read);
+                   const std::optional<PageRows>& read, std::vector<Text> made_from);
 
     WindowView& view;
     WorkScheduler& scheduler;
@@ -114,9 +116,11 @@ struct ResultSearch::CommandContext : std::enable_shared_from_this<CommandContex
     // Tried in order by a search: at least one. Read as each command
     // begins, and set, on the window's thread.
     std::vector<Text> roots;
-    // The root that gave the list shown, which serves its paging; empty
-    // before the first list.
+    // The root that gave the list shown, which serves its paging, and the
+    // roots in force when the list was made, against which its statuses
+    // tell a fallback; empty before the first list.
     Text list_root;
+    std::vector<Text> list_roots;
     // What the command under way reads; empty when none is.
     Text busy_status;
     std::size_t waiting = 0;
@@ -194,12 +198,13 @@ void ResultSearch::CommandContext::read_then(CommandHandle handle, std::vector<T
 void ResultSearch::CommandContext::search(CommandHandle handle, const Text& keyword) {
     begin(workflow_texts().searching);
     read_then(std::move(handle), roots, result_page_path(keyword, 1),
-              [](CommandContext& context, const std::optional<PageRows>& read) {
-                  context.show_found(read);
+              [made_from = roots](CommandContext& context, const std::optional<PageRows>& read) {
+                  context.show_found(read, made_from);
               });
 }
 
-void ResultSearch::CommandContext::show_found(const std::optional<PageRows>& read) {
+void ResultSearch::CommandContext::show_found(const std::optional<PageRows>& read,
+                                              std::vector<Text> made_from) {
     if (const Text failure = failure_of(read); !failure.empty()) {
         view.show_status(failure);
         return;
@@ -208,9 +213,10 @@ void ResultSearch::CommandContext::show_found(const std::optional<PageRows>& rea
         view.show_status(workflow_texts().fetched);
         view.list_clear();
         state.current_page = 1;
-        show_rows(view, roots, *read);
+        show_rows(view, made_from, *read);
     });
     list_root = read->root;
+    list_roots = std::move(made_from);
 }
 
 void ResultSearch::CommandContext::load_page(CommandHandle handle, Paging paging,
@@ -225,16 +231,17 @@ void ResultSearch::CommandContext::load_page(CommandHandle handle, Paging paging
     // The list's own site pages on; before any list, the roots are tried as
     // a search tries them.
     std::vector<Text> tried = list_root.empty() ? roots : std::vector<Text>{list_root};
-    Show show = [handle, page, paging](CommandContext& context,
-                                       const std::optional<PageRows>& read) {
-        context.show_page(handle, page, paging, read);
+    Show show = [handle, page, paging, made_from = list_root.empty() ? roots : list_roots](
+                    CommandContext& context, const std::optional<PageRows>& read) {
+        context.show_page(handle, page, paging, read, made_from);
     };
     read_then(std::move(handle), std::move(tried), result_page_path(keyword, page),
               std::move(show));
 }
 
 void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int page, Paging paging,
-                                             const std::optional<PageRows>& read) {
+                                             const std::optional<PageRows>& read,
+                                             std::vector<Text> made_from) {
     // Nothing, or only part of the page, was read: a cut-off list would pass
     // for a whole page.
     if (const Text failure = failure_of(read); !failure.empty()) {
@@ -244,9 +251,10 @@ void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int pa
     scheduler.run_exclusive([&] {
         state.current_page = page;
         if (paging == Paging::replace_list) view.list_clear();
-        show_rows(view, roots, *read);
+        show_rows(view, made_from, *read);
     });
     list_root = read->root;
+    list_roots = std::move(made_from);
     // The label follows a second later, unless a later command has started
     // meanwhile: it would then speak of a list that is no longer shown.
     scheduler.call_later(1000, [context = weak_from_this(), handle] {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "search/files_lock.h"
 #include "search/settings_file.h"
 #include "search/whole_file.h"
 
@@ -113,7 +114,8 @@ std::string with_value(std::string_view contents, std::string_view key, std::str
     return out;
 }
 
-Written set_in_file(const std::string& path, std::string_view key, std::string_view value) {
+Written set_in_file(const std::string& path, std::string_view key, std::string_view value,
+                    const std::string& lock_folder, const std::function<bool()>& may_wait) {
     Written written;
     const auto not_written = [&](const std::string& why) {
         written.problem = "chenglan: " + path + " cannot be written: " + why;
@@ -123,6 +125,16 @@ Written set_in_file(const std::string& path, std::string_view key, std::string_v
         written.error = error;
         return not_written(std::strerror(error));
     };
+    std::optional<FilesLock> lock;
+    if (!lock_folder.empty()) {
+        lock.emplace(lock_folder, may_wait);
+        if (lock->error() == EWOULDBLOCK) {
+            written.error = EWOULDBLOCK;
+            return not_written("another window held the lock " + lock_folder + "/" +
+                               FilesLock::file_name + " too long");
+        }
+        if (lock->error() != 0) return refused(lock->error());
+    }
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         if (const int error = whole_file::make_folders(path.substr(0, slash), 0700); error != 0) {
@@ -139,8 +151,14 @@ Written set_in_file(const std::string& path, std::string_view key, std::string_v
         return not_written("it is larger than a settings file can be");
     }
     if (old.error != 0 && old.error != ENOENT) return refused(old.error);
-    const int error = whole_file::replace(path, with_value(old.bytes, key, value), 0644);
-    if (error != 0) return refused(error);
+    const whole_file::Replaced replaced =
+        whole_file::replace(path, with_value(old.bytes, key, value), 0644);
+    if (replaced.error != 0) return refused(replaced.error);
+    if (replaced.flush_error != 0) {
+        written.warning = "chenglan: " + path +
+                          " was written, but its folder could not be flushed: " +
+                          std::strerror(replaced.flush_error);
+    }
     return written;
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,17 +27,28 @@ struct Written {
     // file.
     std::string problem;
     // Which it was: something else in the file's place, a file too large for
-    // a settings file, or the system's refusal (its errno).
+    // a settings file, or the system's refusal (its errno; EWOULDBLOCK when
+    // another window held the lock for longer than the writer would wait).
     bool not_a_file = false;
     bool too_large = false;
     int error = 0;
+    // With no problem: the file was written, but its folder could not be
+    // flushed (whole_file::Replaced). The change is made and to be told as
+    // made; this line (no line end) is for standard error.
+    std::string warning;
 };
 
 // Sets `key` to `value` in the settings file at `path` as with_value does,
 // making its folder when missing and writing the file whole or not at all
 // (search/whole_file.h). A file too large for a settings file, or something
-// else in its place, is left as it is.
+// else in its place, is left as it is. The file is read and written under
+// the lock on the person's files in `lock_folder` (search/files_lock.h),
+// waited for while `may_wait` says so (without it, as long as another holds
+// it), so that two windows that change different lines both keep their
+// change; without a lock folder (no state folder to keep one in) it is
+// written unlocked.
 [[nodiscard]] Written set_in_file(const std::string& path, std::string_view key,
-                                  std::string_view value);
+                                  std::string_view value, const std::string& lock_folder,
+                                  const std::function<bool()>& may_wait = {});
 
 }  // namespace settings_file

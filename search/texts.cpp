@@ -88,6 +88,7 @@ const ChoiceTexts& choice_texts() {
         .settings_no_permission = gbk("没有写入设置文件的权限。"),
         .settings_read_only = gbk("设置文件所在的磁盘只能读，不能写。"),
         .settings_disk_full = gbk("磁盘空间已满。"),
+        .settings_locked = gbk("另一个窗口正在写入设置，请稍后再试。"),
         .settings_refused_before = gbk("系统拒绝写入（错误号 "),
         .settings_refused_after = gbk("）。"),
         .settings_file_before = gbk("设置文件："),

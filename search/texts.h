@@ -108,14 +108,16 @@ struct ChoiceTexts {
     Text address_bad_international_host;
     // Why the settings file was not written (settings_file::Written), the
     // file named after it: no settings folder at all, something else in the
-    // file's place, a file too large, then the system's refusals by errno,
-    // any other with its number between the last two.
+    // file's place, a file too large, then the system's refusals by errno
+    // (another window holding the lock among them), any other with its
+    // number between the last two.
     Text settings_no_folder;
     Text settings_not_a_file;
     Text settings_too_large;
     Text settings_no_permission;
     Text settings_read_only;
     Text settings_disk_full;
+    Text settings_locked;
     Text settings_refused_before;
     Text settings_refused_after;
     Text settings_file_before;

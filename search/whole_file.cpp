@@ -125,17 +125,18 @@ Contents read(const std::string& path, std::size_t most) {
     return contents;
 }
 
-int replace(const std::string& path, std::string_view contents, mode_t mode) {
+Replaced replace(const std::string& path, std::string_view contents, mode_t mode) {
     const std::string target = followed(path);
-    int error = 0;
-    const std::string written = written_beside(target, contents, mode, error);
-    if (written.empty()) return error;
+    Replaced replaced;
+    const std::string written = written_beside(target, contents, mode, replaced.error);
+    if (written.empty()) return replaced;
     if (::rename(written.c_str(), target.c_str()) != 0) {
-        error = errno;
+        replaced.error = errno;
         ::unlink(written.c_str());
-        return error;
+        return replaced;
     }
-    return flush_folder(folder_of(target));
+    replaced.flush_error = flush_folder(folder_of(target));
+    return replaced;
 }
 
 int make_folders(const std::string& path, mode_t mode) {

@@ -27,12 +27,23 @@ struct Contents {
 // bytes. A missing file gives the error ENOENT.
 [[nodiscard]] Contents read(const std::string& path, std::size_t most);
 
+// What replace did.
+struct Replaced {
+    // Set when the file was not replaced: the old one stands as it was.
+    int error = 0;
+    // Set when the new file stands in the old one's place but its folder
+    // could not be flushed: every reader finds the new file, yet a crash of
+    // the system before it writes the folder by itself may bring back the
+    // old one. A change made, to be told as made, with a warning.
+    int flush_error = 0;
+};
+
 // Puts `contents` at `path` so that whoever reads it, whenever, finds the
 // old file or the new one and never a mix: a new file in the same folder,
 // flushed to disk, then renamed over the old, and the folder flushed. A
 // link at `path` is followed, so the file it names is the one replaced. The
 // new file takes the old one's permissions, or `mode` when there was none.
-[[nodiscard]] int replace(const std::string& path, std::string_view contents, mode_t mode);
+[[nodiscard]] Replaced replace(const std::string& path, std::string_view contents, mode_t mode);
 
 // Makes the folder `path` and those above it that are missing, each with
 // `mode`; an existing folder is left as it is.

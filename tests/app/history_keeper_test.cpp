@@ -1,19 +1,22 @@
 // SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The history's calls on a thread of their own: made in the order asked,
-// never on the window's thread, and waited for at close within a bound.
+// The person's files' calls on a thread of their own: made in the order
+// asked, never on the window's thread, and waited for at close within a
+// bound.
 
 #include "app/history_keeper.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,27 +73,40 @@ class HistoryKeeperTest : public testing::Test {
     int lock_fd = -1;
 };
 
-// With the file held by another, every call returns at once; once it is let
-// go, they are made in the order asked, and only the last call's keywords
-// are offered, on the window's thread.
+// With the files held by another, every call returns at once; once they are
+// let go, the calls are made in the order asked, the settings' line under
+// the same lock as the history. Only the last history call's keywords are
+// offered, and each settings change is answered, on the window's thread.
 TEST_F(HistoryKeeperTest, CallsAreMadeInTheOrderAskedWhileTheWindowsThreadGoesOn) {
     HistoryKeeper keeper(context, folder, recorder());
+    const std::string settings = root + "/config/chenglan.conf";
+    std::vector<std::string> answers;
+    const auto answer = [&](const settings_file::Written& written) {
+        answers.push_back(written.problem);
+        on_window_thread.push_back(QThread::currentThread() == context.thread());
+    };
     hold_lock();
     keeper.load();
     keeper.remember("a");
+    keeper.change_setting(settings, "history", "on", answer);
     keeper.forget();
     keeper.remember("b");
     keeper.remember("c");
     keeper.remember("b");
+    keeper.change_setting(settings, "search-root", "http://a.example", answer);
     QCoreApplication::processEvents();
     EXPECT_TRUE(offers.empty());
+    EXPECT_TRUE(answers.empty());
     EXPECT_FALSE(fs::exists(folder + "/history"));
+    EXPECT_FALSE(fs::exists(settings));
 
     let_go();
-    ASSERT_TRUE(process_events_until([&] { return !offers.empty(); }));
+    ASSERT_TRUE(process_events_until([&] { return answers.size() == 2; }));
     EXPECT_EQ(offers, (std::vector<Keywords>{{"b", "c"}}));
-    EXPECT_EQ(on_window_thread, std::vector<bool>{true});
+    EXPECT_EQ(answers, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(on_window_thread, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(on_disk(), (Keywords{"b", "c"})) << "the forget came before b, after a";
+    EXPECT_EQ(whole_file::read(settings, 1000).bytes, "history=on\nsearch-root=http://a.example\n");
 }
 
 // Closing straight after the calls waits for them: nothing asked is lost.
@@ -108,26 +124,50 @@ TEST_F(HistoryKeeperTest, ClosingWaitsForTheCallsAskedBeforeIt) {
     EXPECT_TRUE(offers.empty()) << "no offer once closed";
 }
 
-// A lock that another keeps for good holds the close up only as long as its
-// bound: the call waiting for it gives up, the rest are not made, and that is
-// named.
+// A lock that another process keeps for good holds the close up only as
+// long as its bound: the call waiting for it gives up, the rest are not made,
+// and that is named. What was on disk stays whole.
 TEST_F(HistoryKeeperTest, ClosingGivesUpWithinItsBoundOnALockHeldForGood) {
-    hold_lock();
+    {
+        HistoryKeeper before(context, folder, recorder());
+        before.remember("kept");
+    }
+    const std::string settings = root + "/config/chenglan.conf";
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        hold_lock();
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(holder, 0);
+    // The child holds the lock once a lock of this process's own is refused.
+    ASSERT_TRUE(process_events_until([&] {
+        const int fd = ::open((folder + "/history.lock").c_str(), O_RDWR | O_CLOEXEC);
+        const bool refused = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) ::close(fd);
+        return refused;
+    }));
     testing::internal::CaptureStderr();
+    const auto began = std::chrono::steady_clock::now();
     {
         HistoryKeeper keeper(context, folder, recorder());
         keeper.remember("a");
-        keeper.remember("b");
+        keeper.change_setting(settings, "history", "on", {});
         keeper.remember("c");
-        keeper.close(std::chrono::milliseconds{500});
-        keeper.remember("after");
     }
+    const auto took = std::chrono::steady_clock::now() - began;
     const std::string said = testing::internal::GetCapturedStderr();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_LT(took, std::chrono::seconds{5}) << "the close waited for the lock";
     EXPECT_NE(said.find("the search history cannot be kept in " + folder), std::string::npos)
         << said;
-    EXPECT_NE(said.find("closed with 2 change(s) not made"), std::string::npos) << said;
-    let_go();
-    EXPECT_EQ(on_disk(), Keywords{});
+    EXPECT_NE(said.find("chenglan: 2 change(s) of the search history or the settings file not "
+                        "made: closing could not wait for them"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(on_disk(), Keywords{"kept"});
+    EXPECT_FALSE(fs::exists(settings));
 }
 
 // Without a thread to be had, each call is made at once, as it was asked.

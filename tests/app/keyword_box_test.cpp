@@ -4,6 +4,10 @@
 // The keyword box's menu, the site dialog and the kept keywords, in the real
 // window over files in a folder of the test's own.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -13,11 +17,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/event_handlers.h"
@@ -25,8 +31,10 @@
 #include "app/settings_files.h"
 #include "app/site_dialog.h"
 #include "search/entry_points.h"
+#include "search/files_lock.h"
 #include "search/settings_file.h"
 #include "search/texts.h"
+#include "search/whole_file.h"
 #include "test_site.h"
 #include "window_fixture.h"
 
@@ -66,7 +74,7 @@ class KeywordBoxTest : public WindowFixture {
         workflows.set_search_roots = [this,
                                       set = workflows.set_search_roots](std::vector<Text> roots) {
             roots_set.push_back(roots);
-            if (set) set(roots);
+            if (set) set(std::move(roots));
         };
         handlers.reset();
         handlers = std::make_unique<EventHandlers>(window, operations.parts(), state,
@@ -265,19 +273,21 @@ TEST_F(KeywordBoxTest, AFirstSearchWithThePlaceholderAsksForASiteThatThenServesI
 
 TEST_F(KeywordBoxTest, ARootFromTheCommandLineStillWinsAndTheDialogSaysSo) {
     settings.root_source = RootSource::command_line;
-    settings.addresses.search_roots = {Text("http://given.example")};
+    settings.addresses.search_roots = {Text("http://u:secret@given.example")};
     start();
     choose("set_site");
     SiteDialog* shown = dialog();
     ASSERT_NE(shown, nullptr);
     const QString why = shown->findChild<QLabel*>(QStringLiteral("site_why"))->text();
     EXPECT_TRUE(why.contains(QStringLiteral("--search-root"))) << why.toStdString();
-    EXPECT_TRUE(why.contains(QStringLiteral("http://given.example"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("http://u:****@given.example"))) << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("secret"))) << why.toStdString();
     auto* addresses = shown->findChild<QPlainTextEdit*>(QStringLiteral("site_addresses"));
     addresses->setPlainText(QStringLiteral("http://a.example\n\nhttp://b.example:8080"));
     QPushButton* ok = shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     ASSERT_TRUE(ok->isEnabled());
     QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(process_events_until([&] { return dialog() == nullptr; }));
     EXPECT_EQ(contents_of(settings.user_file),
               "search-root=http://a.example http://b.example:8080\n");
     EXPECT_TRUE(roots_set.empty()) << "the command line's root stays in force";
@@ -296,12 +306,16 @@ TEST_F(KeywordBoxTest, AFileThatCannotBeWrittenIsNamedInTheDialogWhichStaysOpen)
     testing::internal::CaptureStderr();
     QTest::mouseClick(shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                       Qt::LeftButton);
+    auto* refusal = shown->findChild<QLabel*>(QStringLiteral("site_refusal"));
+    const bool answered = process_events_until([&] { return refusal->isVisible(); });
     // Qt's offscreen platform writes its own lines there too.
     EXPECT_NE(testing::internal::GetCapturedStderr().find("chenglan: " + settings.user_file +
                                                           " cannot be written: it is not a file\n"),
               std::string::npos);
+    ASSERT_TRUE(answered);
     EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(shown->findChild<QLabel*>(QStringLiteral("site_refusal"))->text(),
+    EXPECT_TRUE(shown->isEnabled()) << "it takes input again";
+    EXPECT_EQ(refusal->text(),
               ui_text("未能保存：设置文件的位置上是别的东西，不是文件。\n设置文件：") +
                   QString::fromStdString(settings.user_file));
     EXPECT_TRUE(roots_set.empty());
@@ -361,6 +375,84 @@ TEST_F(KeywordBoxTest, TheDialogSaysWhyAnAddressIsRefusedInChinese) {
     shown->reject();
 }
 
+// The roots in force come with their passwords masked; a masked line left as
+// it came stands for its root as stored, wherever it now stands, and a
+// password typed anew is written as typed.
+TEST_F(KeywordBoxTest, APasswordIsShownMaskedAndKeptWhileItsLineIsLeftAsShown) {
+    settings.root_source = RootSource::settings_file;
+    settings.addresses.search_roots = {Text("http://u:secret@a.example"), Text("http://b.example")};
+    start();
+    struct Case {
+        const char* name;
+        // What the box shows, then what is typed in its place (none: left
+        // as it is), then the roots written.
+        QString shown;
+        std::optional<QString> typed;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"left as shown", QStringLiteral("http://u:****@a.example\nhttp://b.example"), std::nullopt,
+         "http://u:secret@a.example http://b.example"},
+        {"moved under a new line", QStringLiteral("http://u:****@a.example\nhttp://b.example"),
+         QStringLiteral("http://c.example\nhttp://u:****@a.example"),
+         "http://c.example http://u:secret@a.example"},
+        {"a new password typed", QStringLiteral("http://c.example\nhttp://u:****@a.example"),
+         QStringLiteral("http://u:new@a.example"), "http://u:new@a.example"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose("set_site");
+        SiteDialog* shown = dialog();
+        ASSERT_NE(shown, nullptr);
+        auto* addresses = shown->findChild<QPlainTextEdit*>(QStringLiteral("site_addresses"));
+        EXPECT_EQ(addresses->toPlainText(), c.shown);
+        if (c.typed) addresses->setPlainText(*c.typed);
+        QPushButton* ok = shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        ASSERT_TRUE(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        ASSERT_TRUE(process_events_until([&] { return dialog() == nullptr; }));
+        EXPECT_EQ(contents_of(settings.user_file), "search-root=" + c.written + "\n");
+        std::vector<Text> in_force;
+        for (const std::string& root : addresses::split_roots(c.written))
+            in_force.emplace_back(root);
+        ASSERT_FALSE(roots_set.empty());
+        EXPECT_EQ(roots_set.back(), in_force);
+    }
+}
+
+// Another window holds the lock on the person's files: the OK returns at once
+// and the dialog waits for its answer open and disabled, not to be dismissed,
+// while the window's thread goes on; the answer, once the lock is let go,
+// closes it and puts the site in force.
+TEST_F(KeywordBoxTest, TheDialogWaitsForItsAnswerOpenAndDisabledWithoutHoldingTheWindow) {
+    settings.root_source = RootSource::settings_file;
+    start();
+    ASSERT_EQ(whole_file::make_folders(settings.history_folder, 0700), 0);
+    const int held = ::open((settings.history_folder + "/" + FilesLock::file_name).c_str(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    choose("set_site");
+    QPointer<SiteDialog> shown = dialog();
+    ASSERT_NE(shown, nullptr);
+    shown->findChild<QPlainTextEdit*>(QStringLiteral("site_addresses"))
+        ->setPlainText(QStringLiteral("http://a.example"));
+    QTest::mouseClick(shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(shown->isEnabled());
+    shown->reject();
+    QTest::qWait(50);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(shown->isVisible()) << "closed before its answer";
+    EXPECT_FALSE(fs::exists(settings.user_file));
+    EXPECT_TRUE(roots_set.empty());
+    ::close(held);
+    ASSERT_TRUE(process_events_until([&] { return shown.isNull(); }));
+    EXPECT_EQ(contents_of(settings.user_file), "search-root=http://a.example\n");
+    EXPECT_EQ(roots_set, std::vector<std::vector<Text>>{{Text("http://a.example")}});
+}
+
 // Three searches with the memory on come back after a restart, newest
 // first; clearing and turning it off forget them on disk too.
 TEST_F(KeywordBoxTest, KeywordsKeptWhileOnComeBackAfterARestartAndAreForgotten) {
@@ -371,7 +463,8 @@ TEST_F(KeywordBoxTest, KeywordsKeptWhileOnComeBackAfterARestartAndAreForgotten) 
     EXPECT_TRUE(offered().isEmpty());
 
     choose("remember");
-    EXPECT_EQ(settings_file::read("f", contents_of(settings.user_file)).history, true);
+    EXPECT_TRUE(process_events_until(
+        [&] { return settings_file::read("f", contents_of(settings.user_file)).history == true; }));
     for (const QString& keyword :
          {ui_text("功夫2"), QStringLiteral("Ubuntu 24.04"), ui_text("功夫3")}) {
         search_for(keyword);
@@ -402,7 +495,9 @@ TEST_F(KeywordBoxTest, KeywordsKeptWhileOnComeBackAfterARestartAndAreForgotten) 
     EXPECT_TRUE(process_events_until([&] { return fs::exists(history_file()); }));
     choose("remember");  // off
     EXPECT_TRUE(process_events_until([&] { return !fs::exists(history_file()); }));
-    EXPECT_EQ(settings_file::read("f", contents_of(settings.user_file)).history, false);
+    EXPECT_TRUE(process_events_until([&] {
+        return settings_file::read("f", contents_of(settings.user_file)).history == false;
+    }));
     EXPECT_EQ(box().completer(), nullptr) << "the box is as it was";
 }
 

@@ -248,7 +248,7 @@ TEST_F(HistoryStoreTest, ReplacingFollowsALinkAndKeepsThePermissions) {
     std::ofstream(target) << "old\n";
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(target, link);
-    ASSERT_EQ(whole_file::replace(link, "new\n", 0600), 0);
+    ASSERT_EQ(whole_file::replace(link, "new\n", 0600).error, 0);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(whole_file::read(target, 100).bytes, "new\n");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,

@@ -183,6 +183,77 @@ TEST_F(ResultSearchTest, PagingBeforeAnySearchLoadsPageOneOfTheBoxesKeyword) {
     EXPECT_EQ(view_.rows(), rows_of({1, 2}));
 }
 
+// A list's statuses speak of the roots it was made from: roots changed after
+// it (as the site dialog changes them) make its paging no fallback, and a
+// list that came from a mirror still says so as it is paged.
+TEST_F(ResultSearchTest, AFallbackIsToldAgainstTheRootsTheListWasMadeFrom) {
+    serve(numbered_page);
+    test_site::TestSite failing([](const Request&) { return test_site::page("busy", 503); });
+    failing.start();
+    const Text served(site_->url(""));
+    const Text broken(failing.url(""));
+    const Text fell_through = gbk("已改用备用网站，见标题栏");
+    const Text hint = gbk("双击表项 立即解析磁力链接");
+    const Text served_by = gbk("结果来自 ") + served;
+    struct Case {
+        const char* name;
+        std::vector<Text> searched_with;
+        std::vector<Text> paged_with;
+        // The status and the site named for the search, then for the page.
+        Text search_status, search_site, page_status, page_site;
+    };
+    const Case cases[] = {
+        {"the first root served, and a failing root now comes first",
+         {served},
+         {broken, served},
+         hint,
+         "",
+         hint,
+         ""},
+        {"the first root served, and another root now stands alone",
+         {served},
+         {broken},
+         hint,
+         "",
+         hint,
+         ""},
+        {"a mirror served, and it now stands alone",
+         {broken, served},
+         {served},
+         fell_through,
+         served_by,
+         fell_through,
+         served_by},
+        {"a mirror served, and the roots stay",
+         {broken, served},
+         {broken, served},
+         fell_through,
+         served_by,
+         fell_through,
+         served_by},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        search_ = std::make_unique<ResultSearch>(view_, scheduler_, state_, c.searched_with);
+        search_box();
+        const auto search_statuses = view_.statuses();
+        ASSERT_GE(search_statuses.size(), 1u);
+        EXPECT_EQ(search_statuses.back(), c.search_status);
+        EXPECT_EQ(view_.sites().back(), c.search_site);
+        search_->set_roots(c.paged_with);
+        next_page(Paging::replace_list);
+        EXPECT_EQ(view_.rows(), rows_of({2}));
+        const auto page_statuses = view_.statuses();
+        // The status the rows came with, then the page's label.
+        ASSERT_GE(page_statuses.size(), 2u);
+        EXPECT_EQ(page_statuses[page_statuses.size() - 2], c.page_status);
+        EXPECT_EQ(view_.sites().back(), c.page_site);
+    }
+    // The failing root was asked only by the searches: the pages came from
+    // the root that served their list.
+    EXPECT_EQ(failing.requests().size(), 2u);
+}
+
 TEST_F(ResultSearchTest, AFetchThatReadsNothingLeavesEverythingAsItWas) {
     // A port that nothing listens on: the site is stopped after start, and
     // its host refuses the connection.

@@ -3,12 +3,21 @@
 
 #include "search/settings_edit.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "search/files_lock.h"
 #include "search/settings_file.h"
+#include "search/whole_file.h"
 
 namespace {
 
@@ -71,6 +80,129 @@ TEST(SettingsEdit, SwitchesAreReadAndWrittenAsOnOrOff) {
     ASSERT_EQ(refused.refusals.size(), 1U);
     EXPECT_EQ(refused.refusals[0],
               "chenglan: ignored history in \"f\", line 1: \"yes\" is neither on nor off");
+}
+
+namespace fs = std::filesystem;
+
+// A settings file in a folder of the test's own, hand-written, with the
+// person's state folder beside it.
+class SettingsWriteTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "chenglan-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        root = name;
+        config = root + "/config/chenglan";
+        file = config + "/chenglan.conf";
+        state = root + "/state/chenglan";
+        ASSERT_EQ(whole_file::make_folders(config, 0700), 0);
+        ASSERT_EQ(whole_file::replace(file, hand_written, 0644).error, 0);
+    }
+    void TearDown() override {
+        fs::permissions(config, fs::perms::owner_all);
+        fs::remove_all(root);
+    }
+    [[nodiscard]] std::string on_disk() const { return whole_file::read(file, 10000).bytes; }
+
+    const std::string hand_written = "# mine\r\n\r\n[Other]\r\nx=1\r\n";
+    std::string root;
+    std::string config;
+    std::string file;
+    std::string state;
+};
+
+// Two processes that each change their own line many times, at once: under
+// the one lock neither loses the other's change, and the hand-written lines
+// stay byte for byte.
+TEST_F(SettingsWriteTest, TwoWritersOfDifferentLinesKeepBothChanges) {
+    constexpr int each = 40;
+    // Each writer finds its own last change still there before the next.
+    const auto writer = [this](const std::string& key) {
+        for (int i = 1; i <= each; ++i) {
+            const settings_file::Written written =
+                settings_file::set_in_file(file, key, std::to_string(i), state);
+            if (!written.problem.empty()) return 1;
+            if (on_disk().find("\n" + key + "=" + std::to_string(i) + "\r\n") ==
+                std::string::npos) {
+                return 2;
+            }
+        }
+        return 0;
+    };
+    const pid_t other = ::fork();
+    if (other == 0) ::_exit(writer("notice-url"));
+    const int mine = writer("search-root");
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not written, 2: its change lost";
+    EXPECT_EQ(mine, 0) << "1: not written, 2: its change lost";
+    const std::string kept = on_disk();
+    EXPECT_TRUE(kept.starts_with("# mine\r\n\r\n")) << kept;
+    EXPECT_TRUE(kept.ends_with("\r\n[Other]\r\nx=1\r\n")) << kept;
+    const std::string last = std::to_string(each) + "\r\n";
+    EXPECT_NE(kept.find("\nsearch-root=" + last), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\nnotice-url=" + last), std::string::npos) << kept;
+}
+
+// A lock that another holds for longer than the writer waits leaves the file
+// as it was, and says why.
+TEST_F(SettingsWriteTest, ALockHeldTooLongLeavesTheFileAsItWas) {
+    ASSERT_EQ(whole_file::make_folders(state, 0700), 0);
+    const int held =
+        ::open((state + "/" + FilesLock::file_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    int asked = 0;
+    const settings_file::Written written = settings_file::set_in_file(
+        file, "search-root", "http://new.example", state, [&] { return ++asked < 3; });
+    ::close(held);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(written.error, EWOULDBLOCK);
+    EXPECT_EQ(written.problem, "chenglan: " + file +
+                                   " cannot be written: another window held the lock " + state +
+                                   "/history.lock too long");
+    EXPECT_EQ(on_disk(), hand_written);
+}
+
+// A folder that can be written but not read: the new file is renamed into
+// place, and only the flush of the folder fails. That is a change made, with
+// a warning. Root reads every folder, so the check runs as another user.
+TEST_F(SettingsWriteTest, AFolderNotFlushedAfterTheRenameIsAChangeMadeWithAWarning) {
+    const auto check = [this]() -> int {
+        if (::chmod(config.c_str(), 0300) != 0) return 10;
+        const settings_file::Written written =
+            settings_file::set_in_file(file, "search-root", "http://new.example", {});
+        if (!written.problem.empty()) return 1;
+        if (written.warning !=
+            "chenglan: " + file +
+                " was written, but its folder could not be flushed: " + std::strerror(EACCES)) {
+            return 2;
+        }
+        return 0;
+    };
+    int result = 0;
+    if (::geteuid() != 0) {
+        result = check();
+    } else {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            constexpr uid_t nobody = 65534;
+            const bool handed = ::chmod(root.c_str(), 0711) == 0 &&
+                                ::chmod((root + "/config").c_str(), 0711) == 0 &&
+                                ::chown(config.c_str(), nobody, nobody) == 0 &&
+                                ::chown(file.c_str(), nobody, nobody) == 0 &&
+                                ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+            ::_exit(handed ? check() : 11);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        result = WEXITSTATUS(status);
+    }
+    EXPECT_EQ(result, 0) << "1: told as not written, 2: no warning, 10 and 11: no set-up";
+    fs::permissions(config, fs::perms::owner_all);
+    EXPECT_EQ(on_disk(), "# mine\r\n\r\nsearch-root=http://new.example\r\n[Other]\r\nx=1\r\n");
 }
 
 }  // namespace
