@@ -45,6 +45,41 @@ bool may_try(const QString& platforms, bool (*matches)(const QString&)) {
 
 QString variable(const char* name) { return qEnvironmentVariable(name); }
 
+// The displays that `platforms` (Qt's choice when none) would have tried,
+// and that did not answer.
+std::string unreachable_displays(const DisplayPlaces& places, const QString& platforms) {
+    const QString x_display =
+        places.display_option.isEmpty() ? places.display : places.display_option;
+    std::vector<std::string> tried;
+    if (!x_display.isEmpty() && may_try(platforms, is_x11)) {
+        tried.push_back("the display " + shown_text::quoted(x_display.toStdString()));
+    }
+    if (!places.wayland_display.isEmpty() && may_try(platforms, is_wayland)) {
+        tried.push_back("the Wayland display " +
+                        shown_text::quoted(places.wayland_display.toStdString()));
+    }
+    if (tried.empty()) return "the window system did not start";
+    if (tried.size() == 1) return tried[0] + " cannot be reached";
+    return "neither " + tried[0] + " nor " + tried[1] + " can be reached";
+}
+
+// The Debian package (12 and 13 alike) that holds the plugin of a platform
+// that needs a display; the program names no other.
+const char* package_of(const QString& platform) {
+    if (is_wayland(platform)) return "qt6-wayland";
+    if (is_x11(platform)) return "libqt6gui6";
+    return nullptr;
+}
+
+std::string not_installed(const QString& platform) {
+    std::string reason =
+        "the platform plugin " + shown_text::quoted(platform.toStdString()) + " is not installed";
+    if (const char* package = package_of(platform)) {
+        reason += " (it comes with the Debian package " + std::string(package) + ")";
+    }
+    return reason;
+}
+
 }  // namespace
 
 std::optional<std::string> missing_display(const DisplayPlaces& places) {
@@ -56,22 +91,19 @@ std::optional<std::string> missing_display(const DisplayPlaces& places) {
     return "chenglan: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
 }
 
-std::string unreachable_display(const DisplayPlaces& places) {
-    const QString platforms = platform_asked(places);
-    const QString x_display =
-        places.display_option.isEmpty() ? places.display : places.display_option;
-    std::vector<std::string> tried;
-    if (!x_display.isEmpty() && may_try(platforms, is_x11)) {
-        tried.push_back("the display " + shown_text::quoted(x_display.toStdString()));
+std::string window_system_failure(const DisplayPlaces& places, const PluginsTried& tried) {
+    std::string line = "chenglan: cannot open a window: ";
+    if (tried.not_found.isEmpty()) {
+        return line + unreachable_displays(places, platform_asked(places));
     }
-    if (!places.wayland_display.isEmpty() && may_try(platforms, is_wayland)) {
-        tried.push_back("the Wayland display " +
-                        shown_text::quoted(places.wayland_display.toStdString()));
+    if (!tried.not_started.isEmpty()) {
+        line += unreachable_displays(places, tried.not_started.join(QLatin1Char(';'))) + "; ";
     }
-    const std::string start = "chenglan: cannot open a window: ";
-    if (tried.empty()) return start + "the window system did not start";
-    if (tried.size() == 1) return start + tried[0] + " cannot be reached";
-    return start + "neither " + tried[0] + " nor " + tried[1] + " can be reached";
+    for (qsizetype plugin = 0; plugin < tried.not_found.size(); ++plugin) {
+        if (plugin > 0) line += "; ";
+        line += not_installed(tried.not_found[plugin]);
+    }
+    return line;
 }
 
 DisplayPlaces display_places(const CommandLine& command_line) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 
@@ -28,10 +29,25 @@ struct DisplayPlaces {
 // can be tried.
 [[nodiscard]] std::optional<std::string> missing_display(const DisplayPlaces& places);
 
+// What Qt said of the platform plugins it tried, in the order tried, before
+// it gave up. Either list may be empty: Qt's messages were kept back, or Qt
+// did not say.
+struct PluginsTried {
+    // No plugin of that name is installed.
+    QStringList not_found;
+    // The plugin is there, but could not start, as when its display cannot
+    // be reached.
+    QStringList not_started;
+};
+
 // The line (without line end) for a window system that did not start though
-// a display was named: it names the displays that the platform asked for
-// would have tried. Qt would abort there too, in its own words.
-[[nodiscard]] std::string unreachable_display(const DisplayPlaces& places);
+// a display was named. It names each plugin that is not installed, with the
+// Debian package that brings it where that is known, and the displays that
+// the plugins that were there would have tried: those the platform asked for
+// would have tried when Qt named no plugin. Qt would abort there, in its own
+// words.
+[[nodiscard]] std::string window_system_failure(const DisplayPlaces& places,
+                                                const PluginsTried& tried);
 
 // The places for this process: its command line and its environment. Main
 // thread, before any other starts.

@@ -10,6 +10,7 @@
 #include "search/program_state.h"
 #include "search/window_view.h"
 #include "search/work_scheduler.h"
+#include "web/url_parts.h"
 
 // An entry point that is not set is skipped: the window can be built and
 // driven before every workflow is plugged in.
@@ -87,10 +88,12 @@ void EventHandlers::resolve_selected_row(const std::function<void(Text)>& resolu
     if (resolution) scheduler_.start_worker(resolution, state_.selected_link);
 }
 
-// The address is in the list already: nothing to fetch.
+// The address is in the list already: nothing to fetch. A clipboard manager
+// keeps what it is given, and the next paste may go anywhere: no user name or
+// password goes with it.
 void EventHandlers::copy_address() {
     const int row = view_.list_selected_row();
-    if (row != -1) desktop_.set_clipboard(view_.list_cell(row, 1));
+    if (row != -1) desktop_.set_clipboard(without_user_info(view_.list_cell(row, 1)));
 }
 
 // The first hand-off's outcome is not looked at; the second follows anyway.

@@ -5,13 +5,12 @@
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QWindow>
 
 #include "app/banner.h"
@@ -52,11 +51,6 @@ MainWindow::MainWindow() {
     order_focus_by_place();
     wire_events();
     wire_keys_and_row_menu();
-
-    // Esc closes the window wherever the focus is; closing it ends the program.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 MainWindow::~MainWindow() = default;
@@ -162,6 +156,19 @@ void MainWindow::show_busy(bool busy) {
         unsetCursor();
     }
     超级列表框1->show_busy(busy);
+}
+
+// Esc closes the window, and so ends the program, wherever the focus is: the
+// controls pass it on. It is the window's own key, not a shortcut, because a
+// shortcut is looked up before the key is delivered and would take it from
+// the drop-down of kept keywords, whose focus stays in the keyword box. An
+// open menu, drop-down or dialog has the key first and closes itself.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->keyCombination() == QKeyCombination(Qt::Key_Escape)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {

@@ -68,6 +68,7 @@ class MainWindow final : public QWidget {
     void copy_address_requested();
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -23,8 +23,10 @@ void release_selected_link(ProgramState& state) { state.selected_link = Text(); 
 
 int run_program(int argc, char** argv, const DisplayPlaces& display, ShellHandOff hand_off,
                 const WorkflowFactory& make_workflows, const SettingsInForce* settings) {
-    std::optional<WindowSystemStartWatch> start_watch(std::in_place, unreachable_display(display),
-                                                      web_settings()->report_transfers);
+    std::optional<WindowSystemStartWatch> start_watch(
+        std::in_place,
+        [&display](const PluginsTried& tried) { return window_system_failure(display, tried); },
+        web_settings()->report_transfers);
     QApplication application(argc, argv);
     start_watch.reset();
     // The desktop entry's name: a Wayland compositor matches the window to

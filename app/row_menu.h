@@ -9,7 +9,7 @@ class QAction;
 
 // The result list's menu for one row: what a double-click does, the same
 // resolution ending on the clipboard, and the row's detail-page address
-// copied as it stands. Each item has an accelerator, so the menu works from
+// copied without a user name or password. Each item has an accelerator, so the menu works from
 // the keyboard alone.
 class RowMenu final : public QMenu {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/display_check.h"
 #include "app/error_line.h"
 
 namespace {
@@ -32,7 +33,7 @@ struct HeldMessage {
 struct WatchState {
     std::mutex lock;
     std::vector<HeldMessage> held;
-    std::string failure_line;
+    WindowSystemStartWatch::FailureLine failure_line;
     bool show_qt_messages = false;
     QtMessageHandler before = nullptr;
 };
@@ -43,6 +44,36 @@ WatchState& state() {
 }
 
 const char* or_empty(const char* words) { return words != nullptr ? words : ""; }
+
+// The platform that one of Qt's messages says it tried: the name in the
+// first quotes after `opening`, or nothing. Qt writes that of each plugin it
+// tries and gives up on, in the category of its plugin loading.
+QString platform_in(const HeldMessage& message, QtMsgType type, QLatin1String opening) {
+    if (message.type != type || message.category != "qt.qpa.plugin" ||
+        !message.text.startsWith(opening)) {
+        return {};
+    }
+    const qsizetype name_at = opening.size();
+    const qsizetype name_end = message.text.indexOf(QLatin1Char('"'), name_at);
+    return name_end > name_at ? message.text.mid(name_at, name_end - name_at) : QString();
+}
+
+// What Qt's messages say of the plugins it tried. Not being installed is a
+// warning; one that is there but could not start only informs, and may be
+// filtered out. Should Qt word them otherwise, no plugin is named, and the
+// line tells of the displays alone.
+PluginsTried plugins_tried(const std::vector<HeldMessage>& held) {
+    PluginsTried tried;
+    for (const HeldMessage& message : held) {
+        const QString not_found = platform_in(
+            message, QtWarningMsg, QLatin1String("Could not find the Qt platform plugin \""));
+        if (!not_found.isEmpty()) tried.not_found.append(not_found);
+        const QString not_started = platform_in(
+            message, QtInfoMsg, QLatin1String("Could not load the Qt platform plugin \""));
+        if (!not_started.isEmpty()) tried.not_started.append(not_started);
+    }
+    return tried;
+}
 
 // Qt's message handler while the window system starts.
 void hold_or_give_up(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -65,7 +96,12 @@ void hold_or_give_up(QtMsgType type, const QMessageLogContext& context, const QS
         }
         write_error_line(qFormatLogMessage(type, context, text).toLocal8Bit().toStdString());
     }
-    write_error_line(watch.failure_line);
+    try {
+        write_error_line(watch.failure_line(plugins_tried(watch.held)));
+    } catch (...) {
+        // Out of memory: what failed, if not why.
+        write_error_line("chenglan: cannot open a window");
+    }
     // Returning would let Qt abort. Nothing of the person's is held yet: the
     // window never existed, and the threads started so far only read.
     std::_Exit(1);
@@ -73,7 +109,7 @@ void hold_or_give_up(QtMsgType type, const QMessageLogContext& context, const QS
 
 }  // namespace
 
-WindowSystemStartWatch::WindowSystemStartWatch(std::string failure_line, bool show_qt_messages) {
+WindowSystemStartWatch::WindowSystemStartWatch(FailureLine failure_line, bool show_qt_messages) {
     WatchState& watch = state();
     {
         const std::lock_guard lock(watch.lock);

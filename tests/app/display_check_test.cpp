@@ -82,7 +82,76 @@ TEST(DisplayCheck, AnUnreachableDisplayIsNamedAsThePlatformWouldHaveTriedIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(unreachable_display(c.places), c.line);
+        EXPECT_EQ(window_system_failure(c.places, {}), c.line);
+    }
+}
+
+// A plugin that is not installed is named, with the package that brings it
+// where the program knows it; a plugin that was there but did not start is
+// told by the display it would have tried.
+TEST(DisplayCheck, APluginThatIsNotInstalledIsNamedWithItsPackage) {
+    const QStringList none;
+    const struct {
+        const char* name;
+        DisplayPlaces places;
+        QStringList not_found;
+        QStringList not_started;
+        const char* line;
+    } cases[] = {
+        {"Wayland asked for, its display named",
+         places("", "", "wayland", "", "wayland-0"),
+         {QStringLiteral("wayland")},
+         none,
+         "chenglan: cannot open a window: the platform plugin \"wayland\" is not installed (it "
+         "comes with the Debian package qt6-wayland)"},
+        {"Wayland's EGL plugin",
+         places("", "", "wayland-egl", "", "wayland-0"),
+         {QStringLiteral("wayland-egl")},
+         none,
+         "chenglan: cannot open a window: the platform plugin \"wayland-egl\" is not installed (it "
+         "comes with the Debian package qt6-wayland)"},
+        {"X11, Qt's choice",
+         places("", "", "", ":0", ""),
+         {QStringLiteral("xcb")},
+         none,
+         "chenglan: cannot open a window: the platform plugin \"xcb\" is not installed (it comes "
+         "with the Debian package libqt6gui6)"},
+        {"a plugin nobody makes",
+         places("", "", "nosuch", ":0", ""),
+         {QStringLiteral("nosuch")},
+         none,
+         "chenglan: cannot open a window: the platform plugin \"nosuch\" is not installed"},
+        {"one missing, the next one's display unreachable",
+         places("", "", "wayland;xcb", ":99", "wayland-0"),
+         {QStringLiteral("wayland")},
+         {QStringLiteral("xcb")},
+         "chenglan: cannot open a window: the display \":99\" cannot be reached; the platform "
+         "plugin \"wayland\" is not installed (it comes with the Debian package qt6-wayland)"},
+        {"two missing",
+         places("", "", "wayland;xcb", ":0", "wayland-0"),
+         {QStringLiteral("wayland"), QStringLiteral("xcb")},
+         none,
+         "chenglan: cannot open a window: the platform plugin \"wayland\" is not installed (it "
+         "comes with the Debian package qt6-wayland); the platform plugin \"xcb\" is not "
+         "installed (it comes with the Debian package libqt6gui6)"},
+        {"only plugins that did not start",
+         places("", "", "wayland;xcb", ":99", "wayland-9"),
+         none,
+         {QStringLiteral("wayland"), QStringLiteral("xcb")},
+         "chenglan: cannot open a window: neither the display \":99\" nor the Wayland display "
+         "\"wayland-9\" can be reached"},
+        {"a name that steers the terminal",
+         places("", "", "", ":0", ""),
+         {QStringLiteral("x\x1B]0;t\x07")},
+         none,
+         "chenglan: cannot open a window: the platform plugin \"x\\x1B]0;t\\x07\" is not "
+         "installed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(window_system_failure(c.places,
+                                        {.not_found = c.not_found, .not_started = c.not_started}),
+                  c.line);
     }
 }
 

@@ -325,6 +325,30 @@ TEST_F(RowCommandsTest, TheMenuCopiesTheMagnetLinkThroughItsOwnWorkflowAndTheAdd
     EXPECT_TRUE(runs.empty());
 }
 
+// The list shows a password masked; a clipboard manager keeps what it is
+// given, so the copy holds no user information at all. Text after the host
+// that only looks like it stays.
+TEST_F(RowCommandsTest, TheCopiedAddressHoldsNoUserNameOrPassword) {
+    const struct {
+        const char* row;
+        const char* copied;
+    } cases[] = {
+        {"http://user:secret@search.example/d/1.html", "http://search.example/d/1.html"},
+        {"https://user@search.example:8443/d/2.html", "https://search.example:8443/d/2.html"},
+        {"http://:secret@search.example/d/3.html", "http://search.example/d/3.html"},
+        {"http://search.example/d/4.html?to=a:b@c", "http://search.example/d/4.html?to=a:b@c"},
+    };
+    for (const auto& c : cases) add_rows({c.row});
+    for (int row = 2; const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        list->selectRow(row++);
+        QTest::keyClick(list, Qt::Key_Menu);
+        QTest::keyClick(menu, Qt::Key_A);
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied);
+    }
+}
+
 TEST_F(RowCommandsTest, NoRowNoMenu) {
     list->setCurrentIndex({});
     QTest::keyClick(list, Qt::Key_Menu);

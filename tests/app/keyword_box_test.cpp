@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,13 +22,16 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
 #include "app/event_handlers.h"
 #include "app/qt_text.h"
+#include "app/result_model.h"
 #include "app/settings_files.h"
 #include "app/site_dialog.h"
 #include "search/entry_points.h"
@@ -555,6 +559,68 @@ TEST_F(KeywordBoxTest, TheDropDownWidensForALongKeywordWithinTheWindow) {
     EXPECT_GT(text_width, box().width()) << "the case needs a keyword wider than the box";
     EXPECT_GT(list->width(), box().width());
     EXPECT_LE(box().mapTo(&window, QPoint()).x() + list->width(), window.width());
+}
+
+// Esc as the window system gives it: to the window that has the keyboard,
+// through the shortcuts, as a person's press arrives.
+void press_escape() {
+    QWindow* focused = QGuiApplication::focusWindow();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QTest::qWait(0);
+}
+
+// Each of the four closes on Esc and leaves the window open; with nothing
+// open, Esc closes the window, and so the program.
+TEST_F(KeywordBoxTest, EscClosesWhatIsOpenOverTheWindowBeforeTheWindow) {
+    settings.root_source = RootSource::settings_file;
+    settings.history.on = true;
+    start();
+    search_for(ui_text("功夫"));
+    ASSERT_TRUE(offers({ui_text("功夫")}));
+    auto* list = find<QAbstractItemView>(u"超级列表框1");
+    operations.list_set_cell(operations.list_add_row(), 1, Text("http://a.example/d/1"));
+    window.results().show_pending_rows();
+    list->setCurrentIndex(list->model()->index(0, 0));
+
+    const std::pair<const char*, std::function<QWidget*()>> openings[] = {
+        {"the kept keywords",
+         [&]() -> QWidget* {
+             box().setFocus();
+             QTest::keyClick(window.windowHandle(), Qt::Key_Down, Qt::AltModifier);
+             return box().completer()->popup();
+         }},
+        {"the keyword box's menu", [&]() -> QWidget* { return open_menu(Qt::Key_Menu); }},
+        {"the row menu",
+         [&]() -> QWidget* {
+             list->setFocus();
+             QTest::keyClick(window.windowHandle(), Qt::Key_Menu);
+             return window.findChild<QMenu*>(QStringLiteral("row_menu"));
+         }},
+        {"the site dialog",
+         [&]() -> QWidget* {
+             choose("set_site");
+             return dialog();
+         }},
+    };
+    for (const auto& [name, open] : openings) {
+        SCOPED_TRACE(name);
+        // Each case on its own, should one before have closed the window.
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The box's menu is gone once closed.
+        const QPointer<QWidget> opened = open();
+        ASSERT_NE(opened, nullptr);
+        ASSERT_TRUE(process_events_until([&] { return opened->isVisible(); }));
+        press_escape();
+        EXPECT_TRUE(process_events_until([&] { return opened.isNull() || !opened->isVisible(); }));
+        EXPECT_TRUE(window.isVisible());
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    press_escape();
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

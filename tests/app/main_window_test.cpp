@@ -194,6 +194,25 @@ TEST_F(MainWindowTest, EscapeClosesTheWindowAndEndsTheLoop) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// Esc is the window's own key: every control that takes the focus passes it
+// on, the read-only address box shown by the update check among them.
+TEST_F(MainWindowTest, EscapeClosesTheWindowWhereverTheFocusIs) {
+    operations.set_visible(Control::编辑框2, true);
+    operations.list_add_row();
+    window.results().show_pending_rows();
+    for (const char16_t* name :
+         {u"编辑框1", u"按钮1", u"编辑框2", u"超级列表框1", u"按钮3", u"按钮2", u"图片框10"}) {
+        SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        find(name)->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), find(name));
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
 TEST_F(MainWindowTest, EnterInTheKeywordBoxSearchesAndStartsNothingElse) {
     const std::vector<void (MainWindow::*)()> events = {
         &MainWindow::search_clicked,      &MainWindow::next_page_clicked,

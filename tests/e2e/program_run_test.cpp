@@ -179,29 +179,72 @@ TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
     EXPECT_TRUE(site.requests().empty());
 }
 
-// A display that is named but answers nobody: one line that names it, and
-// status 1, as when none is named; Qt's own abort and advice never show.
-TEST_F(ProgramRunTest, ADisplayThatCannotBeReachedEndsWithOneLineAndStatusOne) {
+// A window system that cannot start ends the program with one line that
+// names what failed, and status 1, as when no display is named; Qt's own
+// abort and advice never show. A display that answers nobody is named as
+// given; a platform plugin that is not installed is named, with the package
+// that brings it where the program knows it. A copy of the program beside a
+// qt.conf whose plugin folder is empty stands for a system without Qt's
+// plugins.
+TEST_F(ProgramRunTest, AWindowSystemThatCannotStartEndsWithOneLineThatNamesWhatFailed) {
     if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X99"))) {
         GTEST_SKIP() << "an X server holds display :99";
     }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString without_plugins = folder.filePath(QStringLiteral("chenglan"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CHENGLAN_PROGRAM), without_plugins));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("plugins")));
+    QFile qt_settings(folder.filePath(QStringLiteral("qt.conf")));
+    ASSERT_TRUE(qt_settings.open(QIODevice::WriteOnly));
+    qt_settings.write("[Paths]\nPlugins=plugins\n");
+    qt_settings.close();
+    const QString with_plugins = QStringLiteral(CHENGLAN_PROGRAM);
+
     const struct {
         const char* name;
+        const QString& program;
         std::vector<std::pair<QString, QString>> variables;
         const char* errors;
     } cases[] = {
         {"DISPLAY",
+         with_plugins,
          {{QStringLiteral("DISPLAY"), QStringLiteral(":99")}},
          "chenglan: cannot open a window: the display \":99\" cannot be reached\n"},
         {"DISPLAY with xcb asked for",
+         with_plugins,
          {{QStringLiteral("DISPLAY"), QStringLiteral(":99")},
           {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
          "chenglan: cannot open a window: the display \":99\" cannot be reached\n"},
         {"WAYLAND_DISPLAY with wayland asked for",
+         with_plugins,
          {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("chenglan-none-99")},
           {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}},
          "chenglan: cannot open a window: the Wayland display \"chenglan-none-99\" cannot be "
          "reached\n"},
+        {"Wayland asked for, its plugin missing",
+         without_plugins,
+         {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("chenglan-none-99")},
+          {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}},
+         "chenglan: cannot open a window: the platform plugin \"wayland\" is not installed (it "
+         "comes with the Debian package qt6-wayland)\n"},
+        {"X11 by Qt's choice, its plugin missing",
+         without_plugins,
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":99")}},
+         "chenglan: cannot open a window: the platform plugin \"xcb\" is not installed (it comes "
+         "with the Debian package libqt6gui6)\n"},
+        {"a platform nobody makes",
+         with_plugins,
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":99")},
+          {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("chenglan-none")}},
+         "chenglan: cannot open a window: the platform plugin \"chenglan-none\" is not "
+         "installed\n"},
+        {"a platform nobody makes, then X11 on a display that answers nobody",
+         with_plugins,
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":99")},
+          {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("chenglan-none;xcb")}},
+         "chenglan: cannot open a window: the display \":99\" cannot be reached; the platform "
+         "plugin \"chenglan-none\" is not installed\n"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -212,7 +255,7 @@ TEST_F(ProgramRunTest, ADisplayThatCannotBeReachedEndsWithOneLineAndStatusOne) {
         for (const auto& [name, value] : test.variables) variables.insert(name, value);
         QProcess program;
         program.setProcessEnvironment(variables);
-        program.start(QStringLiteral(CHENGLAN_PROGRAM), {QStringLiteral("--no-update-check")});
+        program.start(test.program, {QStringLiteral("--no-update-check")});
         ASSERT_TRUE(program.waitForFinished(10'000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 1);
