@@ -1,0 +1,99 @@
+// SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A page as a browser builds it (HTML5 tree construction: implied html, head,
+// body and tbody, misnested tags mended), held in nodes of our own so that
+// nothing past parse() sees the parser's structures. Texts are UTF-8 with
+// character references decoded.
+
+enum class HtmlNodeKind { document, element, text };
+
+struct HtmlAttribute {
+    std::string name;  // ASCII lower case
+    std::string value;
+};
+
+struct HtmlNode {
+    HtmlNodeKind kind = HtmlNodeKind::element;
+    // Elements: the name in ASCII lower case, and html_tag_id() of it.
+    std::string tag;
+    int tag_id = 0;
+    std::vector<HtmlAttribute> attributes;  // in the order the page writes them
+    std::string text;                       // text nodes only
+    HtmlNode* parent = nullptr;
+    std::vector<HtmlNode*> children;
+    // The element children alone, which the structural pseudo-classes count.
+    std::vector<HtmlNode*> element_children;
+    // Position in the document, from 0 at the document node; removal leaves
+    // the others' positions ordered as they were.
+    std::size_t order = 0;
+    // Places among the parent's children, kept current by remove_node():
+    // child_index in children; element_index in element_children; type_index
+    // and type_index_from_end among the element siblings of the same tag.
+    std::size_t child_index = 0;
+    std::size_t element_index = 0;
+    std::size_t type_index = 0;
+    std::size_t type_index_from_end = 0;
+    std::size_t depth = 0;  // 0 for the document node
+};
+
+class HtmlTree {
+  public:
+    // Elements nested deeper than this hang from their ancestor at this depth
+    // instead, as browsers do, so that every walk up the tree is short.
+    static constexpr std::size_t most_depth = 512;
+
+    // Never fails: any bytes give a tree (invalid UTF-8 reads as U+FFFD).
+    [[nodiscard]] static HtmlTree parse(std::string_view utf8);
+
+    HtmlTree(HtmlTree&&) noexcept = default;
+    HtmlTree& operator=(HtmlTree&&) noexcept = default;
+    HtmlTree(const HtmlTree&) = delete;
+    HtmlTree& operator=(const HtmlTree&) = delete;
+    ~HtmlTree() = default;
+
+    [[nodiscard]] HtmlNode& document() { return nodes_.front(); }
+    [[nodiscard]] const HtmlNode& document() const { return nodes_.front(); }
+    // Every node ever built, removed ones included, in document order.
+    [[nodiscard]] std::size_t node_count() const { return nodes_.size(); }
+
+  private:
+    HtmlTree() = default;
+    friend class HtmlTreeBuilder;
+
+    // A deque keeps each node where it is while the tree grows and moves, and
+    // frees them one by one without recursion.
+    std::deque<HtmlNode> nodes_;
+};
+
+// The number for an ASCII lower-case tag name: equal names give equal numbers,
+// and names the HTML standard lists get numbers of their own; any other name
+// gets unknown_tag_id, and then only the names themselves tell it apart.
+[[nodiscard]] int html_tag_id(std::string_view lower_name);
+[[nodiscard]] int unknown_tag_id();
+
+// All the text below the node, in document order (the DOM's textContent).
+[[nodiscard]] std::string node_text(const HtmlNode& node);
+
+// The text as a browser shows it in a title: each run of ASCII blanks (space,
+// tab, CR, LF, FF) made one space and both ends trimmed. A no-break space is
+// not a blank and stays.
+[[nodiscard]] std::string text_as_shown(const HtmlNode& node);
+[[nodiscard]] std::string shown_form(std::string_view text);
+
+// The attribute's value, or nullptr when the element has none of that name
+// (ASCII case ignored).
+[[nodiscard]] const std::string* attribute(const HtmlNode& node, std::string_view name);
+
+// Takes the node and everything below it out of the tree: later selects and
+// texts no longer see it. The node itself stays valid until the tree goes.
+void remove_node(HtmlNode& node);
