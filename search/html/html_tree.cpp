@@ -12,6 +12,7 @@
 
 #include "search/html/ascii.h"
 #include "search/html/nesting_bound.h"
+#include "search/html/parser_arena.h"
 #include "search/html/sibling_places.h"
 
 namespace {
@@ -21,20 +22,16 @@ namespace {
 // a browser would show as it is.
 constexpr std::size_t most_parser_depth = 2 * HtmlTree::most_depth;
 
-GumboOptions parser_options() {
+GumboOptions parser_options(ParserArena& arena) {
     GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &ParserArena::allocate_in;
+    options.deallocator = &ParserArena::free_in;
+    options.userdata = &arena;
     // Nothing reads the parse errors; a broken page would otherwise keep one
     // record per error.
     options.max_errors = 0;
     return options;
 }
-
-const GumboOptions options = parser_options();
-
-struct GumboOutputDeleter {
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&options, output); }
-};
-using GumboOutputHandle = std::unique_ptr<GumboOutput, GumboOutputDeleter>;
 
 // A name the parser does not know stays only in the source text of its tag.
 std::string unknown_tag_name(const GumboElement& element) {
@@ -60,7 +57,7 @@ class HtmlTreeBuilder {
     explicit HtmlTreeBuilder(HtmlTree& tree) : tree_(tree) {}
 
     void copy(const GumboNode& document) {
-        HtmlNode& root = tree_.nodes_.emplace_back();
+        HtmlNode& root = tree_.nodes_.add();
         root.kind = HtmlNodeKind::document;
         push_children(document.v.document.children, root);
         while (!pending_.empty()) {
@@ -68,7 +65,7 @@ class HtmlTreeBuilder {
             pending_.pop_back();
             copy_node(*source, *parent);
         }
-        for (HtmlNode& node : tree_.nodes_) number_children(node);
+        tree_.nodes_.for_each([](HtmlNode& node) { number_children(node); });
     }
 
   private:
@@ -113,7 +110,7 @@ class HtmlTreeBuilder {
     HtmlNode& append(HtmlNode& wanted_parent) {
         HtmlNode* parent = &wanted_parent;
         while (parent->depth >= HtmlTree::most_depth) parent = parent->parent;
-        HtmlNode& node = tree_.nodes_.emplace_back();
+        HtmlNode& node = tree_.nodes_.add();
         node.order = tree_.nodes_.size() - 1;
         node.parent = parent;
         node.depth = parent->depth + 1;
@@ -128,14 +125,29 @@ class HtmlTreeBuilder {
 HtmlTree HtmlTree::parse(std::string_view utf8) {
     const std::optional<std::string> bounded = bound_nesting(utf8, most_parser_depth);
     const std::string_view page = bounded ? std::string_view(*bounded) : utf8;
-    const GumboOutputHandle output(gumbo_parse_with_options(&options, page.data(), page.size()));
+    // The parser's tree lives in the arena and goes with it, unwalked.
+    ParserArena arena;
+    const GumboOptions options = parser_options(arena);
+    const GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());
     HtmlTree tree;
     if (output == nullptr) {
-        tree.nodes_.emplace_back().kind = HtmlNodeKind::document;
+        tree.nodes_.add().kind = HtmlNodeKind::document;
         return tree;
     }
     HtmlTreeBuilder(tree).copy(*output->document);
     return tree;
+}
+
+HtmlNode& HtmlNodeStore::add() {
+    if (room_ == 0) {
+        const std::size_t size = chunk_size(chunks_.size());
+        chunks_.push_back(std::make_unique<HtmlNode[]>(size));
+        room_ = size;
+    }
+    HtmlNode& node = chunks_.back()[chunk_size(chunks_.size() - 1) - room_];
+    --room_;
+    ++size_;
+    return node;
 }
 
 int html_tag_id(std::string_view lower_name) {

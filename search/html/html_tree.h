@@ -3,8 +3,8 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +46,36 @@ struct HtmlNode {
     std::size_t depth = 0;  // 0 for the document node
 };
 
+// The nodes of one tree, in blocks that never move: a node's address holds
+// while the tree grows and when it moves, and freeing them takes no recursion.
+class HtmlNodeStore {
+  public:
+    [[nodiscard]] HtmlNode& add();
+    [[nodiscard]] HtmlNode& front() { return chunks_.front()[0]; }
+    [[nodiscard]] const HtmlNode& front() const { return chunks_.front()[0]; }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    // Calls `visit` with every node in the order they were added.
+    template <typename Visit>
+    void for_each(Visit visit) {
+        std::size_t left = size_;
+        for (std::size_t chunk = 0; chunk < chunks_.size() && left > 0; ++chunk) {
+            const std::size_t count = std::min(chunk_size(chunk), left);
+            for (std::size_t i = 0; i < count; ++i) visit(chunks_[chunk][i]);
+            left -= count;
+        }
+    }
+
+  private:
+    // Chunks grow from a few nodes for a fragment to thousands for a page.
+    [[nodiscard]] static std::size_t chunk_size(std::size_t chunk) {
+        return std::min(std::size_t{64} << std::min<std::size_t>(chunk, 6), std::size_t{4096});
+    }
+
+    std::vector<std::unique_ptr<HtmlNode[]>> chunks_;
+    std::size_t size_ = 0;
+    std::size_t room_ = 0;
+};
+
 class HtmlTree {
   public:
     // Elements nested deeper than this hang from their ancestor at this depth
@@ -70,9 +100,7 @@ class HtmlTree {
     HtmlTree() = default;
     friend class HtmlTreeBuilder;
 
-    // A deque keeps each node where it is while the tree grows and moves, and
-    // frees them one by one without recursion.
-    std::deque<HtmlNode> nodes_;
+    HtmlNodeStore nodes_;
 };
 
 // The number for an ASCII lower-case tag name: equal names give equal numbers,
