@@ -6,6 +6,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -21,6 +22,11 @@ namespace {
 // nesting (see nesting_bound.h); twice our own tree's bound keeps every page
 // a browser would show as it is.
 constexpr std::size_t most_parser_depth = 2 * HtmlTree::most_depth;
+
+// What the parser may allocate for a page: about three times what pages
+// need, and far less than what a page built to multiply its elements asks.
+constexpr std::size_t parser_budget = std::size_t{32} << 20;
+constexpr std::size_t parser_budget_per_byte = 48;
 
 GumboOptions parser_options(ParserArena& arena) {
     GumboOptions options = kGumboDefaultOptions;
@@ -125,13 +131,20 @@ class HtmlTreeBuilder {
 HtmlTree HtmlTree::parse(std::string_view utf8) {
     const std::optional<std::string> bounded = bound_nesting(utf8, most_parser_depth);
     const std::string_view page = bounded ? std::string_view(*bounded) : utf8;
-    // The parser's tree lives in the arena and goes with it, unwalked.
-    ParserArena arena;
-    const GumboOptions options = parser_options(arena);
-    const GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());
     HtmlTree tree;
+    // The parser's tree lives in the arena and goes with it, unwalked. The
+    // arena is on the heap: what the parse changes must not be a local of
+    // this function, whose values a jump back leaves unknown.
+    std::jmp_buf escape;
+    const auto arena =
+        std::make_unique<ParserArena>(parser_budget + parser_budget_per_byte * page.size(), escape);
+    const GumboOptions options = parser_options(*arena);
+    GumboOutput* volatile output = nullptr;
+    // NOLINTNEXTLINE(cert-err52-cpp): see ParserArena.
+    if (setjmp(escape) == 0) output = gumbo_parse_with_options(&options, page.data(), page.size());
     if (output == nullptr) {
         tree.nodes_.add().kind = HtmlNodeKind::document;
+        tree.complete_ = false;
         return tree;
     }
     HtmlTreeBuilder(tree).copy(*output->document);

@@ -83,7 +83,10 @@ class HtmlTree {
     static constexpr std::size_t most_depth = 512;
 
     // Never fails: any bytes give a tree (invalid UTF-8 reads as U+FFFD).
+    // A page that makes the parser allocate beyond its budget (markup built
+    // to multiply elements) gives an empty document that is not complete().
     [[nodiscard]] static HtmlTree parse(std::string_view utf8);
+    [[nodiscard]] bool complete() const { return complete_; }
 
     HtmlTree(HtmlTree&&) noexcept = default;
     HtmlTree& operator=(HtmlTree&&) noexcept = default;
@@ -101,6 +104,7 @@ class HtmlTree {
     friend class HtmlTreeBuilder;
 
     HtmlNodeStore nodes_;
+    bool complete_ = true;
 };
 
 // The number for an ASCII lower-case tag name: equal names give equal numbers,

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <csetjmp>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -15,9 +16,16 @@
 // (which also spares walking the parser's tree to free it). What is freed
 // early stays until then: the parser's buffers grow by doubling, so that
 // waste is bounded by what the parse allocates, which grows with the page.
+//
+// A page can make the parser allocate far more than its size: a few hundred
+// distinct unclosed <b a=N> tags are cloned again for every paragraph after
+// them, 25 KB of markup asking for 750 MB. So the arena holds a budget, and
+// an allocation beyond it jumps back to where the parse began (`escape`),
+// skipping only the parser's own C frames and the arena's frames, none of
+// which hold anything to destroy; the arena's blocks then go as usual.
 class ParserArena {
   public:
-    ParserArena() = default;
+    ParserArena(std::size_t budget, std::jmp_buf& escape) : budget_(budget), escape_(escape) {}
     ParserArena(const ParserArena&) = delete;
     ParserArena& operator=(const ParserArena&) = delete;
     ParserArena(ParserArena&&) = delete;
@@ -34,4 +42,7 @@ class ParserArena {
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
+    std::size_t budget_;
+    std::size_t used_ = 0;
+    std::jmp_buf& escape_;
 };

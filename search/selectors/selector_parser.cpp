@@ -229,20 +229,20 @@ class SelectorParser {
         skip_blanks();
         if (!at_end() && peek() == '|' && !text_.substr(at_).starts_with("|="))
             refuse("namespaces (\"|\") are not supported");
-        if (at_end()) refuse("\"[" + condition.name + "\" is not closed");
+        if (at_end()) refuse("\"[" + printable(condition.name) + "\" is not closed");
         if (peek() == ']') {
             ++at_;
             return condition;
         }
         condition.attribute_operator = read_attribute_operator();
         skip_blanks();
-        if (at_end()) refuse("\"[" + condition.name + "\" is not closed");
+        if (at_end()) refuse("\"[" + printable(condition.name) + "\" is not closed");
         if (peek() == '"' || peek() == '\'') {
             condition.value = read_string();
         } else if (peek() != ']') {
             condition.value = read_unquoted_value();
         } else {
-            refuse("\"[" + condition.name + "\" needs a value after its operator");
+            refuse("\"[" + printable(condition.name) + "\" needs a value after its operator");
         }
         skip_blanks();
         if (!at_end() && (peek() == 'i' || peek() == 'I' || peek() == 's' || peek() == 'S')) {
@@ -250,7 +250,7 @@ class SelectorParser {
             ++at_;
             skip_blanks();
         }
-        if (at_end() || peek() != ']') refuse("\"[" + condition.name + "\" is not closed");
+        if (at_end() || peek() != ']') refuse("\"[" + printable(condition.name) + "\" is not closed");
         ++at_;
         return condition;
     }
@@ -273,17 +273,17 @@ class SelectorParser {
     }
 
     Condition parse_pseudo_class(int nesting) {
-        if (!at_end() && peek() == ':') refuse_construct("::" + peek_name(1), "pseudo-elements");
+        if (!at_end() && peek() == ':') refuse_construct("::" + printable(peek_name(1)), "pseudo-elements");
         if (!starts_identifier()) refuse("\":\" needs a pseudo-class name");
         const std::string name = ascii::lowered(read_identifier());
         if (at_end() || peek() != '(') {
             if (auto condition = simple_pseudo_class(name)) return *condition;
-            refuse("\":" + name + "\" is not supported");
+            refuse("\":" + printable(name) + "\" is not supported");
         }
         ++at_;
         Condition condition = parse_pseudo_class_argument(name, nesting);
         skip_blanks();
-        if (at_end() || peek() != ')') refuse("\":" + name + "(\" is not closed");
+        if (at_end() || peek() != ')') refuse("\":" + printable(name) + "(\" is not closed");
         ++at_;
         return condition;
     }
@@ -301,7 +301,7 @@ class SelectorParser {
             condition.kind = Kind::has;
             if (inside_has_) refuse("\":has()\" inside \":has()\" is not supported");
         } else {
-            refuse("\":" + name + "()\" is not supported");
+            refuse("\":" + printable(name) + "()\" is not supported");
         }
         if (nesting + 1 > Selector::most_nesting)
             refuse("\":" + name + "()\" nests deeper than " +

@@ -65,6 +65,7 @@ TEST(HtmlTree, BuildsThePageAsABrowserDoes) {
     };
     for (const TreeCase& each : cases) {
         HtmlTree tree = HtmlTree::parse(each.page);
+        EXPECT_TRUE(tree.complete()) << each.name;
         EXPECT_EQ(outline(tree.document()), each.tree) << each.name;
     }
 }
@@ -194,6 +195,24 @@ TEST(HtmlTree, HundredThousandNestedElementsStayBounded) {
         EXPECT_GT(elements, HtmlTree::most_depth) << tag;
         EXPECT_EQ(node_text(tree.document()), "inner") << tag;
     }
+}
+
+// Each unclosed formatting element with attributes of its own is cloned again
+// for every paragraph after it: 25 KB of this asks the parser for 750 MB.
+TEST(HtmlTree, MarkupThatMultipliesElementsGivesAnIncompleteTree) {
+    std::string page = "<div>";
+    for (int i = 0; i < 1000; ++i) page += "<b a=" + std::to_string(i) + ">";
+    page += "</div>";
+    for (int i = 0; i < 2000; ++i) page += "<p>x</p>";
+    HtmlTree tree = HtmlTree::parse(page);
+    EXPECT_FALSE(tree.complete());
+    EXPECT_EQ(outline(tree.document()), "");
+
+    // A few such elements are what old pages hold, and stay as they are.
+    std::string modest = "<div><b a=1><b a=2><b a=3></div>" + std::string("<p>x</p>");
+    HtmlTree kept = HtmlTree::parse(modest);
+    EXPECT_TRUE(kept.complete());
+    EXPECT_EQ(outline(kept.document()), "(html(head,body(div(b(b(b))),p(b(b(b(\"x\")))))))");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ TEST(SelectorRefusal, NamesTheConstruct) {
         std::string_view selector, named;
     } cases[] = {
         {"a:hover", "\":hover\" is not supported"},
+        {"a:ho\\a ver", "\":ho?ver\" is not supported"},  // an escaped line feed
+        {"a[ti\\d tle", "\"[ti?tle\" is not closed"},
         {"p::before", "\"::before\""},
         {":lang(en)", "\":lang()\" is not supported"},
         {"li:nth-child(foo)", "\":nth-child(\" needs an+b"},
