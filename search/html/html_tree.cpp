@@ -110,6 +110,7 @@ class HtmlTreeBuilder {
             const auto* each = static_cast<const GumboAttribute*>(element.attributes.data[i]);
             node.attributes.push_back({ascii::lowered(each->name), each->value});
         }
+        node.children.reserve(element.children.length);
         push_children(element.children, node);
     }
 

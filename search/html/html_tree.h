@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,3 +130,7 @@ class HtmlTree {
 // Takes the node and everything below it out of the tree: later selects and
 // texts no longer see it. The node itself stays valid until the tree goes.
 void remove_node(HtmlNode& node);
+// The same for many nodes at once, as a definition's `remove` selects them:
+// each parent's children are renumbered once, not once per removed child, so
+// that taking out a hundred thousand siblings costs what reading them does.
+void remove_nodes(std::span<HtmlNode* const> nodes);

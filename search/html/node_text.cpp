@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
+#include <vector>
 
 #include "search/html/ascii.h"
 #include "search/html/html_tree.h"
@@ -49,11 +51,23 @@ const std::string* attribute(const HtmlNode& node, std::string_view name) {
     return nullptr;
 }
 
+void remove_nodes(std::span<HtmlNode* const> nodes) {
+    std::vector<HtmlNode*> parents;
+    for (HtmlNode* node : nodes) {
+        if (node->parent == nullptr) continue;
+        parents.push_back(node->parent);
+        node->parent = nullptr;
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (HtmlNode* parent : parents) {
+        std::erase_if(parent->children,
+                      [parent](const HtmlNode* child) { return child->parent != parent; });
+        number_children(*parent);
+    }
+}
+
 void remove_node(HtmlNode& node) {
-    HtmlNode* parent = node.parent;
-    if (parent == nullptr) return;
-    parent->children.erase(parent->children.begin() +
-                           static_cast<std::ptrdiff_t>(node.child_index));
-    node.parent = nullptr;
-    number_children(*parent);
+    HtmlNode* const one[] = {&node};
+    remove_nodes(one);
 }

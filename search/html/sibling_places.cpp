@@ -40,6 +40,7 @@ class TagCounts {
 
 void number_children(HtmlNode& parent) {
     parent.element_children.clear();
+    parent.element_children.reserve(parent.children.size());
     for (std::size_t i = 0; i < parent.children.size(); ++i) {
         HtmlNode& child = *parent.children[i];
         child.child_index = i;

@@ -164,6 +164,25 @@ TEST(HtmlTree, RemovedNodesLeaveTextAndSiblingPlaces) {
     EXPECT_EQ(node_text(*div), "titleyz");
 }
 
+TEST(HtmlTree, RemovesManySiblingsAtOnce) {
+    std::string page = "<ul>";
+    for (int i = 0; i < 100'000; ++i) page += i % 2 == 0 ? "<li>x</li>" : "<b>y</b>";
+    HtmlTree tree = HtmlTree::parse(page + "</ul>");
+    HtmlNode* ul = first_element(tree.document(), "ul");
+    ASSERT_NE(ul, nullptr);
+    std::vector<HtmlNode*> items;
+    for (HtmlNode* child : ul->element_children)
+        if (child->tag == "li") items.push_back(child);
+    items.push_back(items.front());  // twice, and a removed node's child: no harm
+    items.push_back(items.front()->children.front());
+    remove_nodes(items);
+    ASSERT_EQ(ul->element_children.size(), 50'000U);
+    EXPECT_EQ(ul->children.size(), 50'000U);
+    EXPECT_EQ(ul->element_children.back()->element_index, 49'999U);
+    EXPECT_EQ(ul->element_children.back()->type_index, 49'999U);
+    EXPECT_EQ(node_text(*ul), std::string(50'000, 'y'));
+}
+
 TEST(HtmlTree, StaysPutWhenMoved) {
     HtmlTree tree = HtmlTree::parse("<p>kept</p>");
     const HtmlNode* p = first_element(tree.document(), "p");
