@@ -77,6 +77,8 @@ ResultsRead read_results(const CompiledSite& site, std::string_view page,
                          std::string_view page_address, const TemplateValues& values) {
     HtmlTree tree = HtmlTree::parse(page);
     ResultsRead read;
+    read.given_up = !tree.complete();
+    if (read.given_up) return read;
     read.site_said = site_said(site, tree.document(), values);
     if (read.site_said) return read;
 

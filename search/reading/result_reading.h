@@ -38,6 +38,9 @@ struct ResultsRead {
     // The site's own message when one of the definition's error selectors
     // matched the page: it said no, and there are no rows.
     std::optional<std::string> site_said;
+    // The page was built to cost more to read than any page of results
+    // does, and it was given up: no rows, and no "no results" either.
+    bool given_up = false;
 };
 
 // The page `page` (UTF-8 HTML) read from `page_address` (links on it are

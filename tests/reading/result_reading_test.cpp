@@ -239,4 +239,26 @@ TEST(ResultReadingTest, RowsWhoseNeededFieldIsMissingAreCountedNotListed) {
     EXPECT_EQ(read.rows_unreadable, 2U);
 }
 
+TEST(ResultReadingTest, APageBuiltToMultiplyElementsIsGivenUpNotReadAsEmpty) {
+    const reading::CompiledSite site = site_from(definition(R"(
+  rows:
+    selector: li
+  fields:
+    title:
+      selector: a
+    details:
+      selector: a
+      attribute: href
+)"));
+    // Unclosed formatting elements that the parser clones into every
+    // paragraph after them: a few hundred kilobytes would grow to gigabytes.
+    std::string page;
+    for (int i = 0; i < 300; ++i) page += "<b a=" + std::to_string(i) + ">";
+    for (int i = 0; i < 20000; ++i) page += "<p>x";
+    const reading::ResultsRead read = reading::read_results(site, page, page_address, keywords(""));
+    EXPECT_TRUE(read.given_up);
+    EXPECT_TRUE(read.rows.empty());
+    EXPECT_EQ(read.rows_found, 0U);
+}
+
 }  // namespace
