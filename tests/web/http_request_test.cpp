@@ -157,8 +157,8 @@ TEST_F(HttpRequestTest, BodyWithZeroBytesComesBackWhole) {
 
 // A page's text ends at its first zero byte wherever that falls: at the
 // start, or deep in a body that comes in many pieces. A page in UTF-16, as
-// its header or its byte-order mark says, is kept whole, zero bytes and all;
-// a mark under a header that names another charset is no UTF-16.
+// its byte-order mark or else its header says, is kept whole, zero bytes and
+// all; a mark outranks a header that names another charset.
 TEST_F(HttpRequestTest, PageTextEndsAtItsFirstZeroByteButInUtf16) {
     const std::string large(300'000, 'x');
     const std::string zero(1, '\0');
@@ -183,7 +183,9 @@ TEST_F(HttpRequestTest, PageTextEndsAtItsFirstZeroByteButInUtf16) {
          little + large},
         {"big-endian named in the header", "text/html; charset=UTF-16BE", big, big},
         {"a mark under a header naming GBK", "text/html; charset=gbk", "\xFF\xFE" + little,
-         "\xFF\xFE<"},
+         "\xFF\xFE" + little},
+        {"a big-endian mark under a Latin-1 header", "text/html; charset=iso-8859-1",
+         "\xFE\xFF" + big + large, "\xFE\xFF" + big + large},
         {"half a mark", "text/html", "\xFF" + zero + "ab", "\xFF"},
     };
     for (const Case& c : cases) {
