@@ -20,7 +20,7 @@ namespace {
 
 // Reading the code-page tables off ICU takes a few milliseconds, and the
 // window's texts need them before it can be shown. On a thread of their own
-// they are read while the window system starts. A refused thread costs only
+// they are read while the window is set up. A refused thread costs only
 // that overlap: the first conversion then reads the tables itself, and so it
 // does when the reading here fails (out of memory, say).
 std::jthread read_code_page_tables_ahead() {
@@ -53,13 +53,19 @@ int main(int argc, char** argv) {
     // notice out), and libcurl would read it on the transfers' threads.
     init_web(web_settings_from_environment());
 
-    // The update check needs the notice page before the window shows: it is
-    // read while the window system starts.
+    // No thread of the program's starts before the window system has (see
+    // StartedStep): the update check's notice page and the code-page tables
+    // are then read while the window is built. On Wayland, Qt takes its
+    // activation token out only when the window first shows, which waits for
+    // both readings (but for a notice page past its time limit).
     const Text notice_address = in_use.notice_page;
-    std::shared_ptr<NoticeReading> notice_ahead =
-        settings.update_check ? read_notice_ahead(notice_address) : nullptr;
+    std::shared_ptr<NoticeReading> notice_ahead;
     // Joined as main returns: by then the tables have long been read.
-    const std::jthread tables_ahead = read_code_page_tables_ahead();
+    std::jthread tables_ahead;
+    const auto read_ahead = [&] {
+        if (settings.update_check) notice_ahead = read_notice_ahead(notice_address);
+        tables_ahead = read_code_page_tables_ahead();
+    };
     return run_program(
         argc, argv, display, desktop_hand_off(),
         [&](const WindowParts& window, ProgramState& state) {
@@ -70,5 +76,5 @@ int main(int argc, char** argv) {
             if (!settings.update_check) workflows.check_update = nullptr;
             return workflows;
         },
-        &settings);
+        &settings, read_ahead);
 }

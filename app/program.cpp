@@ -22,13 +22,15 @@ void release_selected_link(ProgramState& state) { state.selected_link = Text(); 
 }  // namespace
 
 int run_program(int argc, char** argv, const DisplayPlaces& display, ShellHandOff hand_off,
-                const WorkflowFactory& make_workflows, const SettingsInForce* settings) {
+                const WorkflowFactory& make_workflows, const SettingsInForce* settings,
+                const StartedStep& window_system_started) {
     std::optional<WindowSystemStartWatch> start_watch(
         std::in_place,
         [&display](const PluginsTried& tried) { return window_system_failure(display, tried); },
         web_settings()->report_transfers);
     QApplication application(argc, argv);
     start_watch.reset();
+    if (window_system_started) window_system_started();
     // The desktop entry's name: a Wayland compositor matches the window to
     // its entry (icon, name, task switcher) by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.chenglan"));

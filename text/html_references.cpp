@@ -191,8 +191,9 @@ constexpr char32_t no_break_space = 0xA0;
 // Appends the GBK bytes of what `reference` stands for in `place` to `out`;
 // false, appending nothing, when GBK lacks any of its characters.
 bool append_gbk(const Reference& reference, ReferencePlace place, std::string& out) {
-    // GBK has no no-break space; between tags it shows as a space, which is
-    // what a reader of the text is to see.
+    // GBK (code page 936) has no no-break space, and ICU's table for it no
+    // fallback; between tags it shows as a space, which is what a reader of
+    // the text is to see. Only GB18030 holds it, in four bytes.
     if (place == ReferencePlace::text && reference.first == no_break_space) {
         out += ' ';
         return true;
@@ -247,11 +248,12 @@ std::string decode_references(std::string_view in, Append append) {
 
 }  // namespace
 
-std::size_t append_character_reference(std::string_view text, std::size_t at, ReferencePlace place,
-                                       std::string& out) {
+ReferenceRead append_character_reference(std::string_view text, std::size_t at,
+                                         ReferencePlace place, std::string& out) {
     const std::optional<Reference> reference = read_reference(text, at, place);
-    if (!reference) return 0;
-    return append_gbk(*reference, place, out) ? reference->length : 0;
+    if (!reference || !append_gbk(*reference, place, out)) return {};
+    return {.taken = reference->length,
+            .no_break_space = place == ReferencePlace::text && reference->first == no_break_space};
 }
 
 Text decode_character_references(const Text& text, ReferencePlace place) {
@@ -261,7 +263,7 @@ Text decode_character_references(const Text& text, ReferencePlace place) {
     return Text::from_nul_free(decode_references(
         text.view(), [place](std::string_view in, std::size_t at, std::string& out) {
             // A reference GBK cannot hold stands as written.
-            return append_character_reference(in, at, place, out);
+            return append_character_reference(in, at, place, out).taken;
         }));
 }
 

@@ -40,9 +40,18 @@ enum class ReferencePlace {
 [[nodiscard]] std::string decode_character_references_utf8(std::string_view text,
                                                            ReferencePlace place);
 
+// What append_character_reference read at a "&".
+struct ReferenceRead {
+    // The bytes of the text it takes; 0 for a "&" that stands as written.
+    std::size_t taken = 0;
+    // It stands for a no-break space, appended as a plain space in text: a
+    // reader that collapses white space is to keep this one.
+    bool no_break_space = false;
+};
+
 // The one reference that begins at the "&" at `at` of `text`, as
 // decode_character_references reads it: appends what it stands for to `out`
-// and gives how many bytes of `text` it takes; 0, appending nothing, for a
-// "&" that stands as written. For a reader that does more in the same pass.
-[[nodiscard]] std::size_t append_character_reference(std::string_view text, std::size_t at,
-                                                     ReferencePlace place, std::string& out);
+// and tells how many bytes of `text` it takes (nothing appended for a "&"
+// that stands as written). For a reader that does more in the same pass.
+[[nodiscard]] ReferenceRead append_character_reference(std::string_view text, std::size_t at,
+                                                       ReferencePlace place, std::string& out);

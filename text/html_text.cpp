@@ -70,20 +70,23 @@ class ShownText {
     // The reference at `at`, or the "&" as written; gives the bytes taken.
     std::size_t reference(std::size_t at) {
         decoded_.clear();
-        const std::size_t taken =
+        const ReferenceRead read =
             append_character_reference(text_, at, ReferencePlace::text, decoded_);
-        if (taken == 0) {
+        if (read.taken == 0) {
             bytes(at, 1);
             return 1;
         }
-        if (decoded_.size() == 1 && is_html_space(decoded_[0])) {
+        // A no-break space is no blank that collapses: each one shows, beside
+        // others and at the ends alike. GBK lacks it, so it is written as a
+        // plain space, one per reference, that is never collapsed or left out.
+        if (!read.no_break_space && decoded_.size() == 1 && is_html_space(decoded_[0])) {
             space();
         } else {
             owed_space();
             decoded_.copy(text_.data() + written_, decoded_.size());
             written_ += decoded_.size();
         }
-        return taken;
+        return read.taken;
     }
     // The text written, its unwritten rest cut off.
     void finish() { text_.resize(written_); }

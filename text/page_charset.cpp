@@ -210,30 +210,29 @@ std::string_view bom_charset(std::string_view body) {
     return {};
 }
 
-// The byte order of a page that its header says is in UTF-16: a byte-order
-// mark's, else the label's; a label that names none means little-endian, as
+// The byte order of a page without a byte-order mark that its header says
+// is in UTF-16: the label's; a label that names none means little-endian, as
 // HTML reads it.
-std::string utf16_order(const std::string& name, std::string_view body) {
-    if (const std::string_view mark = bom_charset(body); is_utf16_name(mark)) {
-        return std::string(mark);
-    }
-    return lowered(name) == "utf-16" ? "UTF-16LE" : name;
+std::string utf16_order(std::string name) {
+    return lowered(name) == "utf-16" ? std::string("UTF-16LE") : std::move(name);
 }
 
 }  // namespace
 
 PageCharset find_page_charset(std::string_view content_type, std::string_view body) {
     PageCharset found;
-    const std::string_view header_label = charset_parameter(content_type);
-    if (std::string name = charset_named(header_label); !name.empty()) {
-        found.name = is_utf16_name(name) ? utf16_order(name, body) : std::move(name);
-        return found;
-    }
-    if (!trimmed(header_label).empty()) found.unknown_label = std::string(header_label);
+    // The mark outranks the header, as in browsers: a server's default label
+    // (often Latin-1) is wrong far more often than the page's own first bytes.
     if (const std::string_view name = bom_charset(body); !name.empty()) {
         found.name = std::string(name);
         return found;
     }
+    const std::string_view header_label = charset_parameter(content_type);
+    if (std::string name = charset_named(header_label); !name.empty()) {
+        found.name = is_utf16_name(name) ? utf16_order(std::move(name)) : std::move(name);
+        return found;
+    }
+    if (!trimmed(header_label).empty()) found.unknown_label = std::string(header_label);
     return meta_charset(body, std::move(found));
 }
 

@@ -20,16 +20,17 @@ struct PageCharset {
     std::string unknown_label;
 };
 
-// In this order: the "charset" parameter of `content_type` (the value of the
-// response's Content-Type header); a byte-order mark at the start of `body`;
-// a <meta charset> or <meta http-equiv="Content-Type" content="...charset=">
-// within the first 1024 bytes of `body`; else UTF-8. The first label ICU
-// knows wins. Labels are read as HTML reads them where it differs from ICU:
-// "gb2312" and its kin are GBK, "iso-8859-1" and "us-ascii" are
+// In the order browsers follow: a byte-order mark at the start of `body`;
+// the "charset" parameter of `content_type` (the value of the response's
+// Content-Type header); a <meta charset> or <meta http-equiv="Content-Type"
+// content="...charset="> within the first 1024 bytes of `body`; else UTF-8.
+// A mark decides alone, whatever the header says; otherwise the first label
+// ICU knows wins. Labels are read as HTML reads them where it differs from
+// ICU: "gb2312" and its kin are GBK, "iso-8859-1" and "us-ascii" are
 // windows-1252, and a <meta> that names UTF-16 means UTF-8 (a page whose
-// <meta> could be read byte by byte is no UTF-16). A page that its header
-// says is in UTF-16 is read in the byte order of its byte-order mark, else
-// in that of the label, and a bare "utf-16" is little-endian.
+// <meta> could be read byte by byte is no UTF-16). A page without a mark
+// that its header says is in UTF-16 is read in the label's byte order, and
+// a bare "utf-16" is little-endian.
 [[nodiscard]] PageCharset find_page_charset(std::string_view content_type, std::string_view body);
 
 // Whether `charset` is UTF-8, which the page's bytes are taken in as they

@@ -40,8 +40,9 @@
 
 // A page and how its transfer ended.
 struct Page {
-    // Its bytes up to the first zero byte; all of them for a page in UTF-16,
-    // whose characters hold zero bytes.
+    // Its bytes up to the first zero byte; all of them for a page in UTF-16
+    // (as its byte-order mark, else its Content-Type, names it: the order of
+    // page_charset.h), whose characters hold zero bytes.
     Bytes body;
     FetchOutcome outcome = FetchOutcome::nothing_read;
     // The last response's HTTP status; 0 when none came.

@@ -89,6 +89,30 @@ TEST_F(PageFormsTest, Utf16PagesAreReadWhole) {
     EXPECT_EQ(hand_offs(), std::vector<QString>{ui("magnet:?xt=urn:btih:fade&dn=功夫")});
 }
 
+// A byte-order mark outranks the header, as in browsers: a UTF-8 result page
+// behind a server's Latin-1 default, and a UTF-16 detail page behind a GBK
+// label, are read in the mark's charset, the UTF-16 one whole.
+TEST_F(PageFormsTest, AByteOrderMarkOutranksAWrongHeader) {
+    test_site::Reply results =
+        test_site::page("\xEF\xBB\xBF<html><body><ul><li>" + item("/d/m-1.html", "功夫 第1部") +
+                        "</ul></body></html>");
+    results.headers = {"Content-Type: text/html; charset=iso-8859-1"};
+    script(first_page_target, results);
+    test_site::Reply detail = test_site::page(
+        "\xFE\xFF" + in_utf16("<a href=\"/play\">BTUP在线观看</a>\r\n"
+                              "<a href=\"magnet:?xt=urn:btih:b0b&amp;dn=%E5%8A%9F\">磁力链接</a>",
+                              true));
+    detail.headers = {"Content-Type: text/html; charset=gbk"};
+    script("/d/m-1.html", detail);
+    ASSERT_TRUE(search_and_wait());
+
+    ASSERT_EQ(row_count(), 1);
+    EXPECT_EQ(cell(0, 0), ui("功夫 第1部"));
+    double_click_row(0);
+    ASSERT_TRUE(wait_for_status(ui("解析完毕，已经打开磁力链接")));
+    EXPECT_EQ(hand_offs(), std::vector<QString>{ui("magnet:?xt=urn:btih:b0b&dn=功")});
+}
+
 TEST_F(PageFormsTest, AMagnetLinkWrittenWithAmpIsHandedOverAndCopiedWithPlainAmpersands) {
     script(first_page_target, test_site::page("<ul><li>" + item("/d/a-1.html", "one") + "</ul>"));
     // The start and end markers of a detail page, around an href in which

@@ -27,7 +27,14 @@ TEST(HtmlAsShown, ReadsATitleAsABrowserShowsIt) {
         {"escaped tag stays text", "&lt;b&gt;x&lt;/b&gt;", "<b>x</b>"},
         {"comment left out", "a<!-- b -->c", "ac"},
         {"runs of white space", "a \t\r\n\fb  c", "a b c"},
-        {"space from a reference collapses too", "a&#10; &nbsp;b", "a b"},
+        {"space from a reference collapses too", "a&#10; &#32;b", "a b"},
+        // GBK has no no-break space: each is a plain space that never
+        // collapses, as a browser shows each one.
+        {"two no-break spaces stay two", gbk("功夫&nbsp;&nbsp;2"), gbk("功夫  2")},
+        {"a blank before a no-break space collapses, the no-break space stays", "a&#10; &nbsp;b",
+         "a  b"},
+        {"a no-break space by every name", "a&NonBreakingSpace;&#xA0;&#160;&nbsp b", "a     b"},
+        {"no-break spaces at the ends stay", "&nbsp; x &nbsp;", "  x  "},
         {"ends trimmed", gbk("  \t功夫\n "), gbk("功夫")},
         {"full-width spaces at the ends", gbk("　功 夫　"), gbk("功 夫")},
         {"full-width space inside stays", gbk("功　夫"), gbk("功　夫")},

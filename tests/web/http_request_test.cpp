@@ -157,8 +157,8 @@ TEST_F(HttpRequestTest, BodyWithZeroBytesComesBackWhole) {
 
 // A page's text ends at its first zero byte wherever that falls: at the
 // start, or deep in a body that comes in many pieces. A page in UTF-16, as
-// its header or its byte-order mark says, is kept whole, zero bytes and all;
-// a mark under a header that names another charset is no UTF-16.
+// its byte-order mark or else its header says, is kept whole, zero bytes and
+// all; a mark outranks a header that names another charset.
 TEST_F(HttpRequestTest, PageTextEndsAtItsFirstZeroByteButInUtf16) {
     const std::string large(300'000, 'x');
     const std::string zero(1, '\0');
@@ -183,7 +183,9 @@ TEST_F(HttpRequestTest, PageTextEndsAtItsFirstZeroByteButInUtf16) {
          little + large},
         {"big-endian named in the header", "text/html; charset=UTF-16BE", big, big},
         {"a mark under a header naming GBK", "text/html; charset=gbk", "\xFF\xFE" + little,
-         "\xFF\xFE<"},
+         "\xFF\xFE" + little},
+        {"a big-endian mark under a Latin-1 header", "text/html; charset=iso-8859-1",
+         "\xFE\xFF" + big + large, "\xFE\xFF" + big + large},
         {"half a mark", "text/html", "\xFF" + zero + "ab", "\xFF"},
     };
     for (const Case& c : cases) {
@@ -354,6 +356,27 @@ TEST_F(HttpRequestTest, CredentialsAreNeverSentToTheHostARedirectLeadsTo) {
         EXPECT_EQ(request.head.find("secret"), std::string::npos);
     }
     EXPECT_FALSE(other.requests().empty());
+}
+
+// A caller's own Cookie and Authorization lines belong to the first site:
+// a redirect to another port takes neither along (as libcurl's own
+// following had it), while the other lines go on.
+TEST_F(HttpRequestTest, TheCallersCookieAndAuthorizationLinesStayWithTheirSite) {
+    TestSite other([](const Request&) { return test_site::page("other"); });
+    other.start();
+    reply.set(test_site::redirect(other.url("/x")));
+    Text cookies("session=s1");
+    Text headers("Authorization: Basic Zm9vOmJhcg==\r\nX-Note: kept");
+    const Bytes body = http_request(url_of(site, "/s/"), 0, {}, &cookies, nullptr, &headers);
+    EXPECT_EQ(body, Bytes(std::string("other")));
+    ASSERT_EQ(site.requests().size(), 1u);
+    EXPECT_EQ(site.requests()[0].header("Cookie"), std::optional<std::string>("session=s1"));
+    EXPECT_EQ(site.requests()[0].header("Authorization"),
+              std::optional<std::string>("Basic Zm9vOmJhcg=="));
+    ASSERT_EQ(other.requests().size(), 1u);
+    EXPECT_EQ(other.requests()[0].header("Cookie"), std::nullopt);
+    EXPECT_EQ(other.requests()[0].header("Authorization"), std::nullopt);
+    EXPECT_EQ(other.requests()[0].header("X-Note"), std::optional<std::string>("kept"));
 }
 
 }  // namespace
