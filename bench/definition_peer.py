@@ -61,7 +61,8 @@ def first(xpath, row):
 
 def read_row(row):
     size_element = first(SIZE, row)
-    size_match = SIZE_NUMBER.search(shown(size_element.text_content())) if size_element is not None else None
+    size_text = shown(size_element.text_content()) if size_element is not None else ""
+    size_match = SIZE_NUMBER.search(size_text)
     size = size_match.group(1) if size_match else ""
     title = RESOLUTION.sub(r" [\1]", shown(first(TITLE, row).text_content()))
     title = shown(f"{title} ({size} GiB)")
