@@ -301,7 +301,12 @@ class Translator {
         const std::size_t end = in_.find('}', at_ + 3);
         if (end == std::string_view::npos) return std::string("unterminated \"\\p{\"");
         const std::string_view name = in_.substr(at_ + 3, end - at_ - 3);
-        const std::string written = "\\" + std::string(1, peek(1)) + "{" + std::string(name) + "}";
+        // Appended, not "\\" + std::string: see template_expression.cpp's quoted().
+        std::string written = "\\";
+        written += peek(1);
+        written += '{';
+        written += name;
+        written += '}';
         if (std::find(general_categories.begin(), general_categories.end(), name) !=
             general_categories.end()) {
             return copy(end + 1 - at_);

@@ -34,7 +34,11 @@ std::string without_controls(std::string_view text) {
 
 std::string refusal_line(std::string_view file, int line, std::string_view reason) {
     std::string whole(file);
-    if (line > 0) whole += ":" + std::to_string(line);
+    if (line > 0) {
+        // Appended, not ":" + std::to_string: see template_expression.cpp's quoted().
+        whole += ':';
+        whole += std::to_string(line);
+    }
     whole += ": ";
     whole += reason;
     whole = without_controls(whole);

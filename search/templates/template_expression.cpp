@@ -41,7 +41,15 @@ constexpr std::array<FunctionName, 7> function_names = {{
            expression.literal.kind == Value::Kind::text;
 }
 
-[[nodiscard]] std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Appended rather than "\"" + std::string(text): GCC 12 at -O3 (the Release
+// build) reports that concatenation as a memcpy that may overlap itself, a
+// false report (its bug 105329) that -Werror turns into a failed build.
+[[nodiscard]] std::string quoted(std::string_view text) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 // What a call must be given, by Go's rules for its functions and the
 // definition format's for join; empty when the arguments will do.
