@@ -251,10 +251,11 @@ TEST(ResultReadingTest, APageBuiltToMultiplyElementsIsGivenUpNotReadAsEmpty) {
       attribute: href
 )"));
     // Unclosed formatting elements that the parser clones into every
-    // paragraph after them: a few hundred kilobytes would grow to gigabytes.
-    std::string page;
-    for (int i = 0; i < 300; ++i) page += "<b a=" + std::to_string(i) + ">";
-    for (int i = 0; i < 20000; ++i) page += "<p>x";
+    // element after them: some tens of kilobytes would ask for gigabytes.
+    std::string page = "<div>";
+    for (int i = 0; i < 1000; ++i) page += "<b a=" + std::to_string(i) + ">";
+    page += "</div>";
+    for (int i = 0; i < 2000; ++i) page += "<li><a href=/x>x</a></li>";
     const reading::ResultsRead read = reading::read_results(site, page, page_address, keywords(""));
     EXPECT_TRUE(read.given_up);
     EXPECT_TRUE(read.rows.empty());
