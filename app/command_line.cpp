@@ -82,6 +82,11 @@ order: the next only when one cannot be reached or answers 5xx.
 
 Proxies are taken from the variables curl reads.
 
+Site definitions are read from the files *.yml and *.yaml in chenglan/sites/
+under $XDG_DATA_HOME (~/.local/share), then under each folder of
+$XDG_DATA_DIRS; a user's own file hides a system file of the same id.
+--list-sites shows each file and whether it can be read, or why not.
+
 CHENGLAN_DEBUG set to any value but the empty one (0 too) writes a line to
 standard error for each transfer that ends without a whole answer or with
 an HTTP error status, for a page in a charset the program does not know,
@@ -194,6 +199,10 @@ CommandLine read_command_line(const QStringList& arguments) {
     const QCommandLineOption no_update_check(
         QStringLiteral("no-update-check"),
         QStringLiteral("Does not read the notice page at start-up to look for a new version."));
+    const QCommandLineOption list_sites(
+        QStringLiteral("list-sites"),
+        QStringLiteral("Lists the site definitions found, one line each: id, name, whether the "
+                       "program can read the site, and the file or the reason; then ends."));
     const QCommandLineOption search_root(
         QString::fromLatin1(addresses::search_root_key),
         QStringLiteral("The search site's root address; several, parted by blanks or given "
@@ -204,7 +213,8 @@ CommandLine read_command_line(const QStringList& arguments) {
         QString::fromLatin1(addresses::notice_page_key),
         QStringLiteral("The address of the notice page read at start-up."), QStringLiteral("URL"));
     const QList<QCommandLineOption> options =
-        QList<QCommandLineOption>{help, version, search_root, notice_page, no_update_check} +
+        QList<QCommandLineOption>{help,        version,         search_root,
+                                  notice_page, no_update_check, list_sites} +
         qt_option_list();
     parser.addOptions(options);
 
@@ -235,6 +245,7 @@ CommandLine read_command_line(const QStringList& arguments) {
     if (parser.isSet(version)) {
         return answered("chenglan " + workflow_texts().own_version.str() + "\n");
     }
+    command_line.list_sites = parser.isSet(list_sites);
     if (parser.isSet(no_update_check)) command_line.update_check = false;
     command_line.platform = parser.value(QStringLiteral("platform"));
     command_line.display = parser.value(QStringLiteral("display"));

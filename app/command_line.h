@@ -20,6 +20,10 @@ struct CommandLine {
     // false when --no-update-check is given; nothing otherwise, so that the
     // settings files may decide.
     std::optional<bool> update_check;
+    // --list-sites: the program lists the site definitions and ends, with
+    // no window. Read by main, which reads the folders' variables while it
+    // is the only thread.
+    bool list_sites = false;
     // Qt's -platform and -display options, as given; empty when not given.
     QString platform;
     QString display;

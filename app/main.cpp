@@ -10,7 +10,9 @@
 #include "app/program.h"
 #include "app/settings_files.h"
 #include "app/shell_hand_off.h"
+#include "app/site_listing.h"
 #include "search/addresses.h"
+#include "search/definitions/site_catalog.h"
 #include "search/entry_points.h"
 #include "search/update_check.h"
 #include "text/gbk_tables.h"
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
     restore_default_child_signal();
     const CommandLine command_line = read_command_line(arguments_of(argc, argv));
     if (command_line.exit_code.has_value()) return answer(command_line);
+    // Read before any thread starts: the folders come from the environment.
+    if (command_line.list_sites) return list_sites(definitions::places_from_environment());
     const DisplayPlaces display = display_places(command_line);
     if (report_missing_display(display)) return 1;
     const SettingsInForce settings =

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "search/definitions/refusal_line.h"
 #include "search/reading/needed_fields.h"
 
 namespace reading {
@@ -239,9 +240,9 @@ std::variant<CompiledSite, std::string> compile_site(const definitions::SiteDefi
         if (site.download) compile_download(*site.download, out);
         out.pages = site_asks_for_pages(out);
     } catch (const Refused& refused) {
-        std::string line = std::string(file);
-        if (refused.line > 0) line += ":" + std::to_string(refused.line);
-        return line + ": " + refused.reason;
+        // A selector or a key quoted in the reason may hold a line end, and
+        // the reason is shown as one line of the site list.
+        return definitions::refusal_line(file, refused.line, refused.reason);
     }
     return out;
 }

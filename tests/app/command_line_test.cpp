@@ -99,6 +99,25 @@ TEST(CommandLine, RunsWithItsOptionsAndQtsOrAnswersAndEnds) {
          "chenglan: option -no-update-check takes no value\nTry 'chenglan --help'.\n",
          "",
          ""},
+        {"version before the site list",
+         {"--list-sites", "--version"},
+         0,
+         "chenglan 1.5\n",
+         "",
+         ""},
+        {"help before the site list", {"--list-sites", "--help"}, 0, "--list-sites", "", ""},
+        {"a value given to the site list",
+         {"--list-sites=all"},
+         2,
+         "chenglan: option --list-sites takes no value\nTry 'chenglan --help'.\n",
+         "",
+         ""},
+        {"the site list with a stray argument",
+         {"--list-sites", "sites"},
+         2,
+         "chenglan: unexpected argument \"sites\"\nTry 'chenglan --help'.\n",
+         "",
+         ""},
         {"help", {"--help"}, 0, "Usage: chenglan [options]\n", "", ""},
         {"help names the settings file", {"-h"}, 0, "chenglan/chenglan.conf", "", ""},
         {"help points to the manual page", {"-h"}, 0, "chenglan(1)", "", ""},
@@ -192,11 +211,13 @@ struct SwitchCase {
     std::optional<bool> update_check;
     const char* platform;
     const char* display;
+    bool list_sites = false;
 };
 
-// What the program passes on to what follows: the switch, and the Qt options
-// that decide whether there is a display.
-TEST(CommandLine, GivesTheSwitchAndQtsPlatformAndDisplay) {
+// What the program passes on to what follows: the switches, and the Qt
+// options that decide whether there is a display. The site list is left to
+// main, which reads the folders from the environment.
+TEST(CommandLine, GivesTheSwitchesAndQtsPlatformAndDisplay) {
     const SwitchCase cases[] = {
         {"nothing", {}, std::nullopt, "", ""},
         {"the switch", {"--no-update-check"}, false, "", ""},
@@ -206,6 +227,13 @@ TEST(CommandLine, GivesTheSwitchAndQtsPlatformAndDisplay) {
          std::nullopt,
          "offscreen",
          ":3"},
+        {"the site list", {"--list-sites"}, std::nullopt, "", "", true},
+        {"the site list with one dash, among other options",
+         {"-list-sites", "--search-root", "http://root", "-platform", "offscreen"},
+         std::nullopt,
+         "offscreen",
+         "",
+         true},
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +243,7 @@ TEST(CommandLine, GivesTheSwitchAndQtsPlatformAndDisplay) {
         EXPECT_EQ(command_line.update_check, c.update_check);
         EXPECT_EQ(command_line.platform, QString::fromLatin1(c.platform));
         EXPECT_EQ(command_line.display, QString::fromLatin1(c.display));
+        EXPECT_EQ(command_line.list_sites, c.list_sites);
     }
 }
 
@@ -222,9 +251,9 @@ TEST(CommandLine, GivesTheSwitchAndQtsPlatformAndDisplay) {
 TEST(CommandLine, HelpListsOnlyTheProgramsOwnOptions) {
     const std::string help =
         read_command_line({QStringLiteral("chenglan"), QStringLiteral("--help")}).message;
-    for (const char* shown :
-         {"--help", "--version", "--search-root <URL>", "--notice-url <URL>", "--no-update-check",
-          "search-root", "notice-url", "update-check", "[General]", "CHENGLAN_DEBUG"}) {
+    for (const char* shown : {"--help", "--version", "--search-root <URL>", "--notice-url <URL>",
+                              "--no-update-check", "--list-sites", "chenglan/sites/", "search-root",
+                              "notice-url", "update-check", "[General]", "CHENGLAN_DEBUG"}) {
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
     }
     for (const char* hidden :

@@ -74,9 +74,13 @@ class ProgramRunTest : public testing::Test {
         std::string errors;
     };
 
-    [[nodiscard]] Ended run_to_end(const QStringList& arguments) const {
+    [[nodiscard]] Ended run_to_end(
+        const QStringList& arguments,
+        const std::vector<std::pair<QString, QString>>& variables = {}) const {
+        QProcessEnvironment with_variables = environment();
+        for (const auto& [name, value] : variables) with_variables.insert(name, value);
         QProcess program;
-        program.setProcessEnvironment(environment());
+        program.setProcessEnvironment(with_variables);
         program.start(QStringLiteral(CHENGLAN_PROGRAM), arguments);
         // Only a program that opened its window instead of answering waits
         // this long.
@@ -176,6 +180,78 @@ TEST_F(ProgramRunTest, AnswersAndMistakesEndWithoutADisplayOrARequest) {
             EXPECT_EQ(ended.output, "");
         }
     }
+    EXPECT_TRUE(site.requests().empty());
+}
+
+// A file of `contents` at `path`, its folders made.
+void write_file(const QString& path, const std::string& contents) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents.data(), static_cast<qint64>(contents.size()));
+}
+
+// A definition of a table site whose title is read by `title_selector`, on
+// line 11; `extra` follows at line 13.
+std::string definition(const std::string& id, const std::string& name,
+                       const std::string& title_selector, const std::string& extra = "") {
+    return "---\nid: " + id + "\nname: " + name + "\ntype: public\nlinks:\n  - https://" + id +
+           ".example/\nsearch:\n  paths: [{path: \"search?q={{ .Keywords }}\"}]\n"
+           "  rows: {selector: \"table tr\"}\n  fields:\n    title: {selector: \"" +
+           title_selector + "\"}\n    magnet: {selector: \"a[href^=magnet]\", attribute: href}\n" +
+           extra;
+}
+
+// --list-sites reads the person's folder and then the system's, each file
+// whole, loaded and compiled, and answers without a display: a line per
+// file, the reason of each refusal naming the file and the line, and a folder
+// that cannot be listed named on standard error with the others still
+// listed. With no definition anywhere it says where to put them.
+TEST_F(ProgramRunTest, ListSitesSaysOfEachDefinitionWhetherItCanBeRead) {
+    const QString own = config_path(QStringLiteral("data/chenglan/sites"));
+    const QString system = config_path(QStringLiteral("system-data/chenglan/sites"));
+    write_file(own + QStringLiteral("/good.yml"), definition("good", "Good", "td a"));
+    write_file(own + QStringLiteral("/mirror.yaml"), definition("shared", "Own shared", "td a"));
+    write_file(system + QStringLiteral("/shared.yml"),
+               definition("shared", "System shared", "td a"));
+    write_file(system + QStringLiteral("/account.yml"),
+               definition("account", "Account", "td a", "login:\n  path: login.php\n"));
+    write_file(system + QStringLiteral("/hover.yml"), definition("hover", "Hover", "td:hover"));
+    // A folder that leads back to itself cannot be listed, even by root.
+    const QString looping = config_path(QStringLiteral("looping/chenglan/sites"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(looping).path()));
+    ASSERT_TRUE(QFile::link(looping, looping));
+    const QString data_dirs = config_path(QStringLiteral("system-data")) + QLatin1Char(':') +
+                              config_path(QStringLiteral("looping"));
+
+    const Ended listed =
+        run_to_end({QStringLiteral("--list-sites")},
+                   {{QStringLiteral("XDG_DATA_HOME"), config_path(QStringLiteral("data"))},
+                    {QStringLiteral("XDG_DATA_DIRS"), data_dirs}});
+    const std::string mine = own.toStdString();
+    const std::string theirs = system.toStdString();
+    EXPECT_EQ(listed.exit_code, 0);
+    EXPECT_EQ(listed.output,
+              "good\tGood\tready\t" + mine + "/good.yml\n" +  //
+                  "shared\tOwn shared\tready\t" + mine + "/mirror.yaml\n" +
+                  "account\tAccount\trefused\t" + theirs +
+                  "/account.yml:13: login: the site needs an account (a login block)\n" +
+                  "hover\tHover\trefused\t" + theirs +
+                  "/hover.yml:11: selector \"td:hover\": \":hover\" is not supported\n" +
+                  "shared\tSystem shared\thidden\t" + theirs + "/shared.yml: hidden by " + mine +
+                  "/mirror.yaml\n");
+    EXPECT_EQ(listed.errors, "chenglan: " + looping.toStdString() +
+                                 ": cannot be listed: Too many levels of symbolic links\n");
+
+    const Ended empty =
+        run_to_end({QStringLiteral("--list-sites")},
+                   {{QStringLiteral("XDG_DATA_HOME"), config_path(QStringLiteral("empty"))},
+                    {QStringLiteral("XDG_DATA_DIRS"), config_path(QStringLiteral("none"))}});
+    EXPECT_EQ(empty.exit_code, 0);
+    EXPECT_EQ(empty.output, "No site definitions found: put them, as *.yml or *.yaml files, in " +
+                                config_path(QStringLiteral("empty/chenglan/sites")).toStdString() +
+                                "\n");
+    EXPECT_EQ(empty.errors, "");
     EXPECT_TRUE(site.requests().empty());
 }
 
@@ -390,7 +466,7 @@ TEST_F(ProgramRunTest, AUsersFileUnderGeneralIsReadAndItsBadLinesAreNamedShortly
     const std::string path = user_settings_path();
     write_settings("[General]\nnotice-url=" + QByteArray::fromStdString(site.url("/notice.html")) +
                    "\nsearch_root=" + QByteArray::fromStdString(site.url("")) + "\n" +
-                   QByteArray(60 * 1024, '\x9B') + "\n");
+                   QByteArray(qsizetype{60} * 1024, '\x9B') + "\n");
     const auto [requests, errors] = requests_at_start_up(environment(), {}, site);
     ASSERT_EQ(requests.size(), 1u) << errors.substr(0, 1000);
     EXPECT_EQ(requests[0].target, "/notice.html");

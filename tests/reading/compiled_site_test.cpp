@@ -58,6 +58,9 @@ TEST(CompiledSiteTest, WhatCannotBeReadIsNamedWithItsLine) {
         {"filter",
          definition("", "      selector: td\n      filters:\n        - name: evaluate\n"),
          {"test.yml:19:", "evaluate"}},
+        {"a line end within the selector: the refusal stays one line",
+         definition("", "      selector: \"td:hover\\nb\"\n"),
+         {"test.yml:17: selector \"td:hover?b\""}},
         {"framing header",
          definition("  headers:\n    Host: [\"elsewhere.test\"]\n", "      selector: td\n"),
          {"test.yml:14:", "Host"}},
@@ -68,6 +71,7 @@ TEST(CompiledSiteTest, WhatCannotBeReadIsNamedWithItsLine) {
         for (const std::string& part : refusal.holds) {
             EXPECT_NE(reason.find(part), std::string::npos) << reason;
         }
+        EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
     }
 }
 
