@@ -250,7 +250,8 @@ class SelectorParser {
             ++at_;
             skip_blanks();
         }
-        if (at_end() || peek() != ']') refuse("\"[" + printable(condition.name) + "\" is not closed");
+        if (at_end() || peek() != ']')
+            refuse("\"[" + printable(condition.name) + "\" is not closed");
         ++at_;
         return condition;
     }
@@ -273,7 +274,8 @@ class SelectorParser {
     }
 
     Condition parse_pseudo_class(int nesting) {
-        if (!at_end() && peek() == ':') refuse_construct("::" + printable(peek_name(1)), "pseudo-elements");
+        if (!at_end() && peek() == ':')
+            refuse_construct("::" + printable(peek_name(1)), "pseudo-elements");
         if (!starts_identifier()) refuse("\":\" needs a pseudo-class name");
         const std::string name = ascii::lowered(read_identifier());
         if (at_end() || peek() != '(') {
