@@ -14,6 +14,7 @@
 #include "text/codepage.h"
 #include "text/gbk_table_reading.h"
 #include "text/html_reference_table.h"
+#include "text/utf8_writing.h"
 
 namespace {
 
@@ -205,24 +206,6 @@ bool append_gbk(const Reference& reference, ReferencePlace place, std::string& o
     return false;
 }
 
-void append_utf8(char32_t code_point, std::string& out) {
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code_point >> 18));
-        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-}
-
 // `in` with each "&" that `append` reads as a reference replaced by what it
 // appends; `append` gives how many bytes it took, 0 for an "&" that stands.
 template <typename Append>
@@ -271,8 +254,8 @@ std::string decode_character_references_utf8(std::string_view text, ReferencePla
     return decode_references(text, [place](std::string_view in, std::size_t at, std::string& out) {
         const std::optional<Reference> reference = read_reference(in, at, place);
         if (!reference) return std::size_t{0};
-        append_utf8(reference->first, out);
-        if (reference->second != 0) append_utf8(reference->second, out);
+        append_utf8(out, reference->first);
+        if (reference->second != 0) append_utf8(out, reference->second);
         return reference->length;
     });
 }

@@ -14,6 +14,7 @@
 #include "search/html/ascii.h"
 #include "search/html/html_tree.h"
 #include "search/selectors/selector.h"
+#include "text/utf8_writing.h"
 
 namespace {
 
@@ -33,25 +34,6 @@ bool starts_name(char c) {
 }
 
 bool continues_name(char c) { return starts_name(c) || is_digit(c) || c == '-'; }
-
-void append_utf8(std::string& out, std::uint32_t code) {
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // A piece of the selector quoted in a refusal: one line, not too long.
 std::string printable(std::string_view piece) {
@@ -431,6 +413,8 @@ class SelectorParser {
             code = code * 16 + static_cast<std::uint32_t>(is_digit(c) ? c - '0' : c - 'a' + 10);
         }
         if (!at_end() && ascii::is_blank(peek())) ++at_;
+        // CSS reads zero, a surrogate and anything past Unicode as U+FFFD.
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
         append_utf8(out, code);
     }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "text/utf8_writing.h"
+
 namespace {
 
 [[nodiscard]] std::optional<std::uint32_t> digit_value(char c, std::uint32_t base) {
@@ -36,24 +38,6 @@ namespace {
         value = value * base + *digit;
     }
     return value;
-}
-
-void append_utf8(std::string& out, std::uint32_t code_point) {
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code_point >> 18));
-        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
 }
 
 [[nodiscard]] bool is_scalar_value(std::uint32_t code_point) {
@@ -104,7 +88,7 @@ void append_utf8(std::string& out, std::uint32_t code_point) {
         if (form.letter == 'x') {
             out += static_cast<char>(*value);
         } else if (is_scalar_value(*value)) {
-            append_utf8(out, *value);
+            append_utf8(out, static_cast<char32_t>(*value));
         } else {
             return 0;
         }
