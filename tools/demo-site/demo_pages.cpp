@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "html_escape.h"
 #include "table_pages.h"
 #include "text/codepage.h"
 
@@ -38,29 +39,6 @@ std::string percent_encode(std::string_view text) {
         out += '%';
         out += digits[c >> 4];
         out += digits[c & 15];
-    }
-    return out;
-}
-
-std::string html_escape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
     }
     return out;
 }

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "html_escape.h"
+#include "text/charset_encoding.h"
+
 namespace table_pages {
 namespace {
 
@@ -34,45 +37,6 @@ std::string form_decode(std::string_view text) {
             i += 2;
         } else {
             out += c;
-        }
-    }
-    return out;
-}
-
-std::string form_encode(std::string_view text) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += digits[byte >> 4];
-            out += digits[byte & 15];
-        }
-    }
-    return out;
-}
-
-std::string html_escape(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
         }
     }
     return out;
@@ -105,7 +69,7 @@ std::string info_hash(int number) {
 }
 
 std::string magnet_link(int number, std::string_view name) {
-    return "magnet:?xt=urn:btih:" + info_hash(number) + "&dn=" + form_encode(name);
+    return "magnet:?xt=urn:btih:" + info_hash(number) + "&dn=" + form_encoded(name);
 }
 
 std::string result_name(std::string_view keyword, int number) {
@@ -122,7 +86,7 @@ std::string head(std::string_view title) {
 std::string result_rows(std::string_view keyword, int number, bool magnet_in_row) {
     const std::string name = result_name(keyword, number);
     std::string row = "<tr class=\"result\">\n  <td class=\"name\"><a href=\"item/" +
-                      std::to_string(number) + "?from=search&amp;k=" + form_encode(keyword) +
+                      std::to_string(number) + "?from=search&amp;k=" + form_encoded(keyword) +
                       "\" title=\"" + html_escape(name) + "\"><b>" + html_escape(keyword) +
                       "</b>\n    演示表格 第" + std::to_string(number) + "部</a></td>\n";
     row += "  <td class=\"size\">" + std::to_string(100 + number) + " MB</td>\n";
@@ -166,7 +130,7 @@ std::string detail_page(int number) {
 }  // namespace
 
 std::string search_target(std::string_view keyword, int page) {
-    return std::string(search_path) + "?q=" + form_encode(keyword) +
+    return std::string(search_path) + "?q=" + form_encoded(keyword) +
            "&page=" + std::to_string(page);
 }
 
