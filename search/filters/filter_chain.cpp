@@ -198,6 +198,9 @@ const std::map<std::string, Kind, std::less<>>& kinds() {
         {"timeago", {0, any, unchanged}},
         {"reltime", {0, any, unchanged}},
         {"fuzzytime", {0, any, unchanged}},
+        // These only write the value to a debugging log, which is not kept.
+        {"strdump", {0, 1, unchanged}},
+        {"hexdump", {0, 1, unchanged}},
     };
     return table;
 }

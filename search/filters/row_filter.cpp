@@ -61,6 +61,8 @@ bool title_holds_keywords(std::string_view title, std::string_view keywords,
 std::variant<RowFilter, std::string> RowFilter::compile(const std::vector<FilterSpec>& specs) {
     RowFilter filter;
     for (const FilterSpec& spec : specs) {
+        // They only write the row to a debugging log, which is not kept.
+        if (spec.name == "strdump" || spec.name == "hexdump") continue;
         if (spec.name != "andmatch") return line_prefix(spec) + "is not supported for rows";
         if (spec.args.size() > 1) return line_prefix(spec) + "takes at most one argument";
         filter.and_match_ = true;

@@ -178,9 +178,10 @@ const std::vector<Case>& cases() {
          {filter("diacritics", {"replace"})},
          "Crème Brûlée",
          "Creme Brulee"},
-        {"date filters change nothing",
+        {"date and debugging filters change nothing",
          {filter("dateparse", {"2006-01-02 15:04:05"}), filter("timeparse", {"2006"}),
-          filter("timeago"), filter("reltime"), filter("fuzzytime", {"UK"})},
+          filter("timeago"), filter("reltime"), filter("fuzzytime", {"UK"}),
+          filter("strdump", {"date"}), filter("hexdump")},
          "2017-09-18 19:17:24",
          "2017-09-18 19:17:24"},
         {"in order: append, then trim", {filter("append", {" "}), filter("trim")}, "a", "a"},
@@ -211,8 +212,8 @@ TEST(FilterChain, RefusesWhatItCannotRunNamingFilterAndLine) {
     };
     const std::vector<Refusal> refusals = {
         {{filter("foo", {}, 42)}, "line 42: filter \"foo\" is not supported"},
-        {{filter("trim", {}, 3), filter("strdump", {}, 4)},
-         "line 4: filter \"strdump\" is not supported"},
+        {{filter("trim", {}, 3), filter("jsonjoinarray", {"$.result", ""}, 4)},
+         "line 4: filter \"jsonjoinarray\" is not supported"},
         {{filter("andmatch", {}, 5)},
          "line 5: filter \"andmatch\" is not supported: it filters rows, not values"},
         {{filter("validate", {"a,b"}, 6)},

@@ -67,8 +67,9 @@ TEST(RowFilter, RefusesOtherFiltersAndBadLengths) {
         return std::holds_alternative<std::string>(filter) ? std::get<std::string>(filter)
                                                            : std::string("(compiled)");
     };
-    EXPECT_EQ(refusal({{"strdump", {}, 8}}),
-              "line 8: filter \"strdump\" is not supported for rows");
+    EXPECT_EQ(refusal({{"trim", {}, 8}}), "line 8: filter \"trim\" is not supported for rows");
+    // The debugging filters only write to a log, and are let through.
+    EXPECT_EQ(refusal({{"strdump", {}, 7}, {"andmatch", {}, 8}}), "(compiled)");
     EXPECT_EQ(refusal({{"andmatch", {"66x"}, 9}}),
               "line 9: filter \"andmatch\" needs a whole number, not \"66x\"");
     EXPECT_EQ(refusal({{"andmatch", {"1", "2"}, 10}}),
