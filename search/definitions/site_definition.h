@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "search/filters/filter_spec.h"
+#include "search/filters/written_filter.h"
 
 // A site definition as its file writes it. Selectors, templates and filters
 // stay text here, each with the line it stands on (from 1), so that whoever
@@ -38,7 +38,7 @@ struct Selection {
     Written selector;
     Written attribute;
     Written remove;
-    std::vector<FilterSpec> filters;
+    std::vector<WrittenFilter> filters;
     Written text;
     bool optional = false;
     Written default_value;
@@ -92,14 +92,14 @@ struct Rows {
     // How many of the following matches belong to the row before.
     int after = 0;
     Written remove;
-    std::vector<FilterSpec> filters;
+    std::vector<WrittenFilter> filters;
     int line = 0;
 };
 
 struct Search {
     std::vector<SearchPath> paths;
     std::vector<Input> inputs;
-    std::vector<FilterSpec> keywords_filters;
+    std::vector<WrittenFilter> keywords_filters;
     std::vector<Header> headers;
     Rows rows;
     std::vector<Field> fields;

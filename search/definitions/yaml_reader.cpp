@@ -145,12 +145,12 @@ double YamlReader::number(const YamlNode& node, std::string_view where, double l
     return number;
 }
 
-std::vector<FilterSpec> YamlReader::filters(const YamlNode& node, std::string_view where) {
-    std::vector<FilterSpec> filters;
+std::vector<WrittenFilter> YamlReader::filters(const YamlNode& node, std::string_view where) {
+    std::vector<WrittenFilter> filters;
     const std::vector<const YamlNode*> list = items(node, where);
     for (std::size_t index = 0; index < list.size(); ++index) {
         const std::string at = at_index(where, index);
-        FilterSpec filter;
+        WrittenFilter filter;
         filter.line = std::max(list[index]->line, 1);
         for (const Entry& entry : entries(*list[index], at, keys::filter(), Unknown::refused)) {
             if (entry.key == "name") {

@@ -65,7 +65,7 @@ class YamlReader {
     [[nodiscard]] double number(const YamlNode& node, std::string_view where, double least,
                                 double most);
     // A list of `{name, args}`, args none, a scalar, or a list of scalars.
-    [[nodiscard]] std::vector<FilterSpec> filters(const YamlNode& node, std::string_view where);
+    [[nodiscard]] std::vector<WrittenFilter> filters(const YamlNode& node, std::string_view where);
 
   private:
     std::size_t nodes_left_;

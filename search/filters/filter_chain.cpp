@@ -221,17 +221,19 @@ std::string arguments_wanted(const Kind& kind) {
 }
 
 // The compiled step of one filter, or its refusal with its line.
-std::variant<Step, std::string> compile_step(const FilterSpec& spec) {
+std::variant<Step, std::string> compile_step(const WrittenFilter& written_filter) {
     const std::string where =
-        "line " + std::to_string(spec.line) + ": filter \"" + spec.name + "\" ";
-    const auto found = kinds().find(spec.name);
-    if (found == kinds().end()) return where + "is not supported" + why_not(spec.name);
+        "line " + std::to_string(written_filter.line) + ": filter \"" + written_filter.name + "\" ";
+    const auto found = kinds().find(written_filter.name);
+    if (found == kinds().end()) return where + "is not supported" + why_not(written_filter.name);
     const Kind& kind = found->second;
-    if (spec.args.size() < kind.fewest_args || spec.args.size() > kind.most_args) {
-        return where + arguments_wanted(kind) + ", not " + std::to_string(spec.args.size());
+    if (written_filter.args.size() < kind.fewest_args ||
+        written_filter.args.size() > kind.most_args) {
+        return where + arguments_wanted(kind) + ", not " +
+               std::to_string(written_filter.args.size());
     }
     Arguments args;
-    for (const std::string& written : spec.args) {
+    for (const std::string& written : written_filter.args) {
         if (written.size() > FilterChain::longest_argument) {
             return where + "has an argument longer than " +
                    std::to_string(FilterChain::longest_argument) + " bytes";
@@ -262,16 +264,18 @@ struct FilterChain::Steps {
 
 FilterChain::FilterChain(std::shared_ptr<const Steps> steps) : steps_(std::move(steps)) {}
 
-std::variant<FilterChain, std::string> FilterChain::compile(const std::vector<FilterSpec>& specs) {
-    if (specs.size() > longest_chain) {
-        return "line " + std::to_string(specs[longest_chain].line) + ": more than " +
+std::variant<FilterChain, std::string> FilterChain::compile(
+    const std::vector<WrittenFilter>& written_filters) {
+    if (written_filters.size() > longest_chain) {
+        return "line " + std::to_string(written_filters[longest_chain].line) + ": more than " +
                std::to_string(longest_chain) + " filters in one list";
     }
     auto steps = std::make_shared<Steps>();
-    for (const FilterSpec& spec : specs) {
-        auto step = compile_step(spec);
+    for (const WrittenFilter& written_filter : written_filters) {
+        auto step = compile_step(written_filter);
         if (auto* refusal = std::get_if<std::string>(&step)) return std::move(*refusal);
-        steps->list.push_back({std::get<Step>(std::move(step)), spec.name, spec.line});
+        steps->list.push_back(
+            {std::get<Step>(std::move(step)), written_filter.name, written_filter.line});
     }
     return FilterChain(std::move(steps));
 }

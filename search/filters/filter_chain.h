@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "search/filters/filter_spec.h"
+#include "search/filters/written_filter.h"
 
 struct TemplateValues;
 
@@ -53,7 +53,7 @@ class FilterChain {
 
     // The chain, or "line 42: filter "foo" is not supported" and the like.
     [[nodiscard]] static std::variant<FilterChain, std::string> compile(
-        const std::vector<FilterSpec>& specs);
+        const std::vector<WrittenFilter>& written_filters);
 
     // `value` through every filter in order, or the filter that stopped it
     // and why.

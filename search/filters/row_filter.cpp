@@ -39,8 +39,9 @@ std::vector<icu::UnicodeString> terms(const icu::UnicodeString& keywords) {
     return out;
 }
 
-std::string line_prefix(const FilterSpec& spec) {
-    return "line " + std::to_string(spec.line) + ": filter \"" + spec.name + "\" ";
+std::string line_prefix(const WrittenFilter& written_filter) {
+    return "line " + std::to_string(written_filter.line) + ": filter \"" + written_filter.name +
+           "\" ";
 }
 
 }  // namespace
@@ -58,21 +59,24 @@ bool title_holds_keywords(std::string_view title, std::string_view keywords,
     return true;
 }
 
-std::variant<RowFilter, std::string> RowFilter::compile(const std::vector<FilterSpec>& specs) {
+std::variant<RowFilter, std::string> RowFilter::compile(
+    const std::vector<WrittenFilter>& written_filters) {
     RowFilter filter;
-    for (const FilterSpec& spec : specs) {
+    for (const WrittenFilter& written_filter : written_filters) {
         // They only write the row to a debugging log, which is not kept.
-        if (spec.name == "strdump" || spec.name == "hexdump") continue;
-        if (spec.name != "andmatch") return line_prefix(spec) + "is not supported for rows";
-        if (spec.args.size() > 1) return line_prefix(spec) + "takes at most one argument";
+        if (written_filter.name == "strdump" || written_filter.name == "hexdump") continue;
+        if (written_filter.name != "andmatch")
+            return line_prefix(written_filter) + "is not supported for rows";
+        if (written_filter.args.size() > 1)
+            return line_prefix(written_filter) + "takes at most one argument";
         filter.and_match_ = true;
-        if (spec.args.empty()) continue;
-        const std::string& written = spec.args.front();
+        if (written_filter.args.empty()) continue;
+        const std::string& written = written_filter.args.front();
         std::size_t length = 0;
         const auto [end, error] =
             std::from_chars(written.data(), written.data() + written.size(), length);
         if (error != std::errc() || end != written.data() + written.size()) {
-            return line_prefix(spec) + "needs a whole number, not \"" + written + "\"";
+            return line_prefix(written_filter) + "needs a whole number, not \"" + written + "\"";
         }
         // 0 would compare nothing and keep every row; the format means a
         // length only when there is one.

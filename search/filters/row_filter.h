@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "search/filters/filter_spec.h"
+#include "search/filters/written_filter.h"
 
 // Whether `title` holds every term of `keywords`, as the andmatch row filter
 // keeps a row. The terms are the runs of letters, digits and marks (anything
@@ -28,7 +28,7 @@
 class RowFilter {
   public:
     [[nodiscard]] static std::variant<RowFilter, std::string> compile(
-        const std::vector<FilterSpec>& specs);
+        const std::vector<WrittenFilter>& written_filters);
 
     // Whether a row with `title` stays in the results of a search for
     // `keywords` (after the definition's keyword filters).

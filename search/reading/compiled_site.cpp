@@ -76,14 +76,14 @@ Refused filter_refusal(const std::string& reason) {
     return Refused{0, reason};
 }
 
-FilterChain filters_of(const std::vector<FilterSpec>& specs) {
-    auto compiled = FilterChain::compile(specs);
+FilterChain filters_of(const std::vector<WrittenFilter>& written_filters) {
+    auto compiled = FilterChain::compile(written_filters);
     if (auto* reason = std::get_if<std::string>(&compiled)) throw filter_refusal(*reason);
     return std::get<FilterChain>(std::move(compiled));
 }
 
-RowFilter row_filter_of(const std::vector<FilterSpec>& specs) {
-    auto compiled = RowFilter::compile(specs);
+RowFilter row_filter_of(const std::vector<WrittenFilter>& written_filters) {
+    auto compiled = RowFilter::compile(written_filters);
     if (auto* reason = std::get_if<std::string>(&compiled)) throw filter_refusal(*reason);
     return std::get<RowFilter>(std::move(compiled));
 }

@@ -21,7 +21,7 @@ bool is_name_character(char c) {
 std::vector<std::string_view> templates_of(const definitions::Selection& selection) {
     std::vector<std::string_view> texts = {selection.text.text, selection.default_value.text};
     for (const definitions::Case& entry : selection.cases) texts.push_back(entry.value.text);
-    for (const FilterSpec& filter : selection.filters) {
+    for (const WrittenFilter& filter : selection.filters) {
         for (const std::string& arg : filter.args) texts.push_back(arg);
     }
     return texts;

@@ -13,14 +13,14 @@
 
 namespace {
 
-FilterSpec filter(std::string name, std::vector<std::string> args = {}, int line = 1) {
+WrittenFilter filter(std::string name, std::vector<std::string> args = {}, int line = 1) {
     return {std::move(name), std::move(args), line};
 }
 
 const TemplateValues no_values;
 
-FilterChain compiled(const std::vector<FilterSpec>& specs) {
-    auto chain = FilterChain::compile(specs);
+FilterChain compiled(const std::vector<WrittenFilter>& written_filters) {
+    auto chain = FilterChain::compile(written_filters);
     if (auto* refusal = std::get_if<std::string>(&chain)) {
         ADD_FAILURE() << *refusal;
         return std::get<FilterChain>(FilterChain::compile({}));
@@ -28,15 +28,15 @@ FilterChain compiled(const std::vector<FilterSpec>& specs) {
     return std::get<FilterChain>(std::move(chain));
 }
 
-std::string refusal_of(const std::vector<FilterSpec>& specs) {
-    auto chain = FilterChain::compile(specs);
+std::string refusal_of(const std::vector<WrittenFilter>& written_filters) {
+    auto chain = FilterChain::compile(written_filters);
     if (auto* refusal = std::get_if<std::string>(&chain)) return *refusal;
     return "(compiled)";
 }
 
 struct Case {
     const char* name;
-    std::vector<FilterSpec> filters;
+    std::vector<WrittenFilter> filters;
     std::string input;
     std::string expected;
 };
@@ -207,7 +207,7 @@ TEST(FilterChain, NoFiltersLeaveTheValue) {
 
 TEST(FilterChain, RefusesWhatItCannotRunNamingFilterAndLine) {
     struct Refusal {
-        std::vector<FilterSpec> filters;
+        std::vector<WrittenFilter> filters;
         std::string expected;
     };
     const std::vector<Refusal> refusals = {
@@ -248,7 +248,7 @@ TEST(FilterChain, RefusesWhatItCannotRunNamingFilterAndLine) {
 }
 
 TEST(FilterChain, ChainLongerThanItsBoundIsRefused) {
-    std::vector<FilterSpec> filters;
+    std::vector<WrittenFilter> filters;
     for (int line = 1; line <= static_cast<int>(FilterChain::longest_chain); ++line) {
         filters.push_back(filter("trim", {}, line));
     }
@@ -308,7 +308,7 @@ TEST(FilterChain, TemplateArgumentsAreRenderedForEachValue) {
     values.result = {{"title", "Ubuntu 24.04"}};
     struct TemplateCase {
         const char* name;
-        std::vector<FilterSpec> filters;
+        std::vector<WrittenFilter> filters;
         std::string input;
         std::string expected;
     };

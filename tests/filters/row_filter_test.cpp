@@ -43,8 +43,8 @@ TEST(AndMatch, KeepsATitleThatHoldsEveryTerm) {
     }
 }
 
-RowFilter compiled(const std::vector<FilterSpec>& specs) {
-    auto filter = RowFilter::compile(specs);
+RowFilter compiled(const std::vector<WrittenFilter>& written_filters) {
+    auto filter = RowFilter::compile(written_filters);
     if (auto* refusal = std::get_if<std::string>(&filter)) {
         ADD_FAILURE() << *refusal;
         return {};
@@ -62,8 +62,8 @@ TEST(RowFilter, AndMatchWithAndWithoutItsLength) {
 }
 
 TEST(RowFilter, RefusesOtherFiltersAndBadLengths) {
-    const auto refusal = [](const std::vector<FilterSpec>& specs) {
-        auto filter = RowFilter::compile(specs);
+    const auto refusal = [](const std::vector<WrittenFilter>& written_filters) {
+        auto filter = RowFilter::compile(written_filters);
         return std::holds_alternative<std::string>(filter) ? std::get<std::string>(filter)
                                                            : std::string("(compiled)");
     };

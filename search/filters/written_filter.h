@@ -9,7 +9,7 @@
 // One filter of a site definition as the file writes it: its name, its
 // arguments (none, one for a scalar, several for a list, each as written;
 // any of them may be a template) and the line it stands on, for refusals.
-struct FilterSpec {
+struct WrittenFilter {
     std::string name;
     std::vector<std::string> args;
     int line = 0;
