@@ -52,9 +52,12 @@ int main(int argc, char** argv) {
     const SettingsInForce settings =
         settings_in_force(command_line.addresses, command_line.update_check);
     const addresses::AddressesInUse& in_use = settings.addresses;
-    // The environment is read here, while this is the only thread: once the
-    // window system starts, it changes the environment (it takes its start-up
-    // notice out), and libcurl would read it on the transfers' threads.
+    // The web layer takes what it needs of the environment (the proxies,
+    // CHENGLAN_DEBUG) this once, before the window system is built and before
+    // any thread starts, and its transfers use only that copy: Qt changes the
+    // environment as it starts (its start-up notice taken out) and, on
+    // Wayland, again when the window first shows (its activation token), by
+    // when the transfers' threads run.
     init_web(web_settings_from_environment());
 
     // No thread of the program's starts before the window system has (see

@@ -27,15 +27,17 @@ std::optional<Text> failure_status(FetchOutcome outcome, long status) {
 
 namespace {
 
-Text fault_status(AuthorityFault fault) {
+std::optional<Text> fault_status(AuthorityFault fault) {
     const WorkflowTexts& texts = workflow_texts();
     switch (fault) {
         case AuthorityFault::none:
+        // A row's address has come through whole_address, which
+        // percent-encodes every blank and control byte it keeps; were one
+        // left, the fetch would refuse the address as malformed.
+        case AuthorityFault::blank_or_control:
             break;
         case AuthorityFault::other_scheme:
             return texts.address_other_scheme;
-        case AuthorityFault::blank_or_control:
-            return texts.address_blank;
         case AuthorityFault::no_host:
         case AuthorityFault::bracket_not_closed:
         case AuthorityFault::text_after_bracket:
@@ -51,7 +53,7 @@ Text fault_status(AuthorityFault fault) {
         case AuthorityFault::bad_international_host:
             return texts.address_bad_international_host;
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -64,9 +66,7 @@ std::optional<Text> address_status(const Text& address) {
         !equal_ignoring_case(scheme, "https")) {
         return fault_status(AuthorityFault::other_scheme);
     }
-    const AuthorityFault fault = split_url(address).fault;
-    if (fault == AuthorityFault::none) return std::nullopt;
-    return fault_status(fault);
+    return fault_status(split_url(address).fault);
 }
 
 std::optional<Text> failure_status(const Page& page) {

@@ -3,8 +3,6 @@
 
 #include "search/texts.h"
 
-#include <string>
-
 #include "text/codepage.h"
 #include "text/text_ops.h"
 
@@ -44,7 +42,6 @@ const WorkflowTexts& workflow_texts() {
         .magnet_copied = gbk("解析完毕，已复制磁力链接"),
         .magnet_not_taken = gbk("没有程序打开磁力链接，已复制"),
         .address_other_scheme = gbk("下站地址不是http或https地址"),
-        .address_blank = gbk("下站地址含空白或控制字符"),
         .address_bad_host = gbk("下站地址的主机名有误"),
         .address_bad_port = gbk("下站地址的端口有误"),
         .address_broken_character = gbk("下站地址含残缺的汉字"),
@@ -117,22 +114,10 @@ Text http_refusal_status(int status) {
     return texts.http_refusal_before + from_int(status) + texts.http_refusal_after;
 }
 
-Text elided_in_middle(const Text& address, std::size_t most) {
-    const std::u16string whole = gbk_to_u16(address.view());
-    if (whole.size() <= most || most == 0) return address;
-    // The start says which site, the end which page: the start gets the
-    // larger half.
-    const std::size_t kept = most - 1;
-    const std::size_t tail = kept / 2;
-    const std::u16string shown =
-        whole.substr(0, kept - tail) + u"\u2026" + whole.substr(whole.size() - tail);
-    return u16_to_gbk(shown);
-}
-
 // Counts the texts above, so that a text added to them is not left out of
 // every_status_at_its_longest() by oversight: when this fails, list the new
 // text there if the status label can show it, then count it here.
-static_assert(sizeof(WorkflowTexts) == 40 * sizeof(Text));
+static_assert(sizeof(WorkflowTexts) == 39 * sizeof(Text));
 
 std::vector<Text> every_status_at_its_longest() {
     const WorkflowTexts& texts = workflow_texts();
@@ -157,7 +142,6 @@ std::vector<Text> every_status_at_its_longest() {
         texts.magnet_copied,
         texts.magnet_not_taken,
         texts.address_other_scheme,
-        texts.address_blank,
         texts.address_bad_host,
         texts.address_bad_port,
         texts.address_broken_character,

@@ -61,7 +61,6 @@ struct WorkflowTexts {
     // A detail address that no request can be made to, by what is wrong
     // with it: the network is not to blame, and trying again cannot help.
     Text address_other_scheme;
-    Text address_blank;
     Text address_bad_host;
     Text address_bad_port;
     Text address_broken_character;
@@ -140,14 +139,6 @@ struct ChoiceTexts {
 inline constexpr int longest_likely_page = 9999;
 inline constexpr std::size_t longest_likely_waiting = 99;
 inline constexpr int longest_likely_http_status = 599;
-// An address shown in a status is cut to this many characters.
-inline constexpr std::size_t status_address_characters = 28;
-
-// `address` as a status shows it: at most `most` characters, its middle given
-// up for "…" so that its scheme and host and the end of its path stay
-// readable.
-[[nodiscard]] Text elided_in_middle(const Text& address,
-                                    std::size_t most = status_address_characters);
 
 // Every status the label can show, each variable part at its longest likely
 // value: the label has a fixed size, and each of these must show whole in it.

@@ -22,7 +22,8 @@ struct NamedReference {
     bool legacy = false;
 };
 
-// Sorted by name in byte order.
+// Sorted by name in byte order, for the reader of the generated file; the
+// decoder looks names up through a hash index (html_references.cpp).
 extern const std::array<NamedReference, 2125> named_references;
 
 // The longest names, with and without their ";".

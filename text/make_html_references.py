@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes html_reference_table.cpp: every named character reference of HTML,
 from the table that Python's standard library carries (html.entities.html5,
-the standard's own list), sorted by name in byte order for a binary search.
+the standard's own list), sorted by name in byte order so that a new run
+changes only the lines of what changed. The decoder does not rely on the
+order: it finds names through a hash index of its own (html_references.cpp).
 
     python3 text/make_html_references.py > text/html_reference_table.cpp
 """

@@ -100,7 +100,8 @@ struct UrlParts;
 
 // The address libcurl is given for an address read by split_url: scheme,
 // host, port and path, the path escaped with spaces. No user information:
-// credentials go by their own options, which libcurl keeps to this host.
+// credentials go by their own options, set only on the hops at this
+// address's scheme, host and port.
 [[nodiscard]] std::string transfer_url(const UrlParts& address);
 
 // The user name and password of `address` as the server is to get them:

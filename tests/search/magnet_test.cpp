@@ -178,7 +178,6 @@ TEST_F(MagnetTest, ADetailAddressThatIsNoWebAddressIsNotFetched) {
          "b:" +
              port + "/found",
          "下站地址的国际域名无效"},
-        {"http://127.0.0.1:" + port + "/a b", "下站地址含空白或控制字符"},
     };
     for (const auto& [address, status] : cases) {
         SCOPED_TRACE(address);
@@ -210,13 +209,14 @@ TEST_F(MagnetTest, ConcurrentWorkersEachOpenTheirOwnLink) {
         serve("/d" + std::to_string(i), detail_page("magnet:?n=" + std::to_string(i)));
     RecordingWindow window;
     for (int i = 0; i < 8; ++i) {
-        window.start_worker([&window](Text link) { resolve_magnet(window.parts(), link); },
+        window.start_worker([&window](const Text& link) { resolve_magnet(window.parts(), link); },
                             Text(site_.url("/d" + std::to_string(i))));
     }
     window.join_workers();
     auto opened = window.opened();
     std::sort(opened.begin(), opened.end());
     std::vector<Text> expected;
+    expected.reserve(8);
     for (int i = 0; i < 8; ++i) expected.push_back(Text("magnet:?n=" + std::to_string(i)));
     EXPECT_EQ(opened, expected);
 }
