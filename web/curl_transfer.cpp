@@ -343,34 +343,19 @@ struct OptionSetter {
 
 // libcurl keeps pointers to the lists, so they live until the transfer ends.
 struct HeaderLists {
-    // For the hops at the first address's scheme, host and port.
     CurlList server;
-    // For the hops elsewhere: the same without the site's own secrets.
-    CurlList elsewhere;
     CurlList proxy;
 };
-
-// A caller's header line that carries the first site's credentials or
-// cookies: sent to that site alone, as libcurl sends such lines when it
-// follows a redirect itself.
-bool for_first_origin_only(const std::string& line) {
-    return starts_with_ignoring_case(Text(line), Text("Authorization:")) ||
-           starts_with_ignoring_case(Text(line), Text("Cookie:"));
-}
 
 // False when libcurl could not allocate a line.
 bool build_header_lists(const TransferRequest& request, HeaderLists& lists) {
     bool listed = true;
     for (const std::string& line : request.header_lines) {
         listed = listed && append_line(lists.server, line.c_str());
-        if (!for_first_origin_only(line)) {
-            listed = listed && append_line(lists.elsewhere, line.c_str());
-        }
     }
     // A header named without a value keeps libcurl from adding its own.
     for (const char* suppressed : {"Accept:", "Expect:", "Content-Type:"}) {
-        listed = listed && append_line(lists.server, suppressed) &&
-                 append_line(lists.elsewhere, suppressed);
+        listed = listed && append_line(lists.server, suppressed);
     }
     return listed && append_line(lists.proxy, "Proxy-Connection:");
 }
@@ -432,6 +417,7 @@ void prepare_wire(OptionSetter& set, const TransferRequest& request) {
 }
 
 void prepare_headers(OptionSetter& set, const TransferRequest& request, const HeaderLists& lists) {
+    set(CURLOPT_HTTPHEADER, lists.server.get());
     // Separate lists: the tunnel request to a proxy carries none of the
     // server's header lines (cookies among them).
     set(CURLOPT_HEADEROPT, long{CURLHEADER_SEPARATE});
@@ -496,17 +482,15 @@ void prepare_method(OptionSetter& set, const TransferRequest& request, Exchange&
 
 // What changes from hop to hop: the address, the schemes it may have, the
 // proxy that its own scheme and host call for, and whether the credentials
-// and the lines that carry the site's secrets go along.
+// go along.
 void prepare_hop(OptionSetter& set, const TransferRequest& request, const WebSettings& settings,
-                 const HeaderLists& lists, const std::string& hop_url, Exchange& exchange) {
+                 const std::string& hop_url, Exchange& exchange) {
     const bool first = exchange.redirects == 0;
-    const bool at_first = first || at_first_origin(request, hop_url);
     set(CURLOPT_URL, hop_url.c_str());
     set(CURLOPT_PROTOCOLS_STR, first || !request.secure_redirects_only ? "http,https" : "https");
-    set(CURLOPT_HTTPHEADER, at_first ? lists.server.get() : lists.elsewhere.get());
     exchange.proxy = chosen_proxy(request, settings, hop_url);
     prepare_proxy(set, exchange.proxy);
-    prepare_credentials(set, request, at_first);
+    prepare_credentials(set, request, first || at_first_origin(request, hop_url));
 }
 
 // Every option `request` needs, up to the first that libcurl refuses.
@@ -520,7 +504,7 @@ CURLcode prepare_transfer(CURL* easy, const TransferRequest& request, const WebS
     prepare_headers(set, request, lists);
     prepare_cookies(set, request);
     prepare_method(set, request, exchange);
-    prepare_hop(set, request, settings, lists, request.url, exchange);
+    prepare_hop(set, request, settings, request.url, exchange);
     return set.error;
 }
 
@@ -570,7 +554,7 @@ bool post_turns_get(long status) { return status == 301 || status == 302 || stat
 // each hop prepared for its own address; the shared connection cache keeps a
 // connection to a host that a redirect returns to.
 CURLcode run_hops(CURL* easy, const TransferRequest& request, const WebSettings& settings,
-                  const HeaderLists& lists, Exchange& exchange) {
+                  Exchange& exchange) {
     bool posting = request.method == TransferMethod::post;
     for (;;) {
         const CURLcode error = run_prepared(easy, exchange);
@@ -592,7 +576,7 @@ CURLcode run_hops(CURL* easy, const TransferRequest& request, const WebSettings&
             posting = false;
             set(CURLOPT_HTTPGET, 1L);
         }
-        prepare_hop(set, request, settings, lists, next, exchange);
+        prepare_hop(set, request, settings, next, exchange);
         if (set.error != CURLE_OK) return set.error;
     }
 }
@@ -621,7 +605,7 @@ CURLcode run_exchange(CURL* easy, const TransferRequest& request, const WebSetti
     if (!build_header_lists(request, lists)) return CURLE_OUT_OF_MEMORY;
     const ErrorBufferRelease release(easy);
     const CURLcode refused = prepare_transfer(easy, request, settings, lists, exchange);
-    return refused != CURLE_OK ? refused : run_hops(easy, request, settings, lists, exchange);
+    return refused != CURLE_OK ? refused : run_hops(easy, request, settings, exchange);
 }
 
 }  // namespace

@@ -32,9 +32,7 @@ struct TransferRequest {
     // Sent for post, and for head when not empty.
     Bytes body;
     bool http_1_0 = false;
-    // Header lines without line ends, in order; each is sent as it stands,
-    // but Authorization and Cookie lines only on the hops at the first
-    // address's scheme, host and port.
+    // Header lines without line ends, in order; each is sent as it stands.
     std::vector<std::string> header_lines;
     // Sent as User-Agent by libcurl unless a header line names one; empty
     // for none.
