@@ -41,19 +41,17 @@ struct TransferRequest {
     bool follow_redirects = true;
     // Redirects may lead to "https" addresses only (else also to "http").
     bool secure_redirects_only = false;
-    // "host:port" of an HTTP proxy for every hop; empty for the proxy
-    // variables in the web settings (proxy_variables.h), applied to each
-    // hop's own address, direct access without them.
+    // "host:port" of an HTTP proxy; empty for the proxy variables in the web
+    // settings (proxy_variables.h), direct access without them.
     std::string proxy;
-    // Handed to the server when it asks for them (never before), and only on
-    // the hops at the first address's scheme, host and port: a redirect to
-    // another place goes without them.
+    // Handed to the server when it asks for them (never before), and never
+    // to another host than the first: no redirect takes them along.
     std::string user;
     std::string password;
     // Only the body's bytes before its first zero byte are kept, as a text
     // wants them; the rest is still read, so that the outcome is the whole
     // transfer's. Cut as it comes in, the body needs no second pass. A page
-    // in UTF-16, as its byte-order mark or else its Content-Type names it
+    // in UTF-16, as its Content-Type or its byte-order mark names it
     // (page_charset.h), is kept whole: its zero bytes are part of its text.
     bool body_up_to_nul = false;
     // Asked before the transfer starts and from its progress callback (see
@@ -83,12 +81,12 @@ struct TransferResult {
     // Every byte that came in, the head and body of each response (redirects
     // included), also those past the body limit.
     std::size_t bytes_read = 0;
-    // Where the last redirect followed led, resolved by libcurl against the
-    // address it came from; empty when no redirect was followed.
+    // Where the last redirect led, as libcurl followed it; empty when no
+    // redirect was followed.
     std::string redirected_to;
-    // The address the final response came from, when every redirect on the
-    // way said the move was for good (301 or 308); empty when none was
-    // followed, or one was temporary.
+    // The address the final response came from, as libcurl followed the
+    // redirects to it, when every redirect on the way said the move was for
+    // good (301 or 308); empty when none was followed, or one was temporary.
     std::string moved_for_good_to;
 
     [[nodiscard]] bool transport_failed() const { return error != CURLE_OK; }
