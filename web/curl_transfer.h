@@ -44,8 +44,9 @@ struct TransferRequest {
     // "host:port" of an HTTP proxy; empty for the proxy variables in the web
     // settings (proxy_variables.h), direct access without them.
     std::string proxy;
-    // Handed to the server when it asks for them (never before), and never
-    // to another host than the first: no redirect takes them along.
+    // Handed to the server when it asks for them (never before). libcurl
+    // keeps them to the first address's host and port: a redirect there
+    // still carries them, one to another host none.
     std::string user;
     std::string password;
     // Only the body's bytes before its first zero byte are kept, as a text
@@ -96,8 +97,7 @@ struct UrlParts;
 
 // The address libcurl is given for an address read by split_url: scheme,
 // host, port and path, the path escaped with spaces. No user information:
-// credentials go by their own options, set only on the hops at this
-// address's scheme, host and port.
+// credentials go by their own options, which libcurl keeps to this host.
 [[nodiscard]] std::string transfer_url(const UrlParts& address);
 
 // The user name and password of `address` as the server is to get them:
