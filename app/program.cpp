@@ -9,7 +9,7 @@
 #include "app/event_handlers.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
-#include "app/qt_window_operations.h"
+#include "app/qt_window_parts.h"
 #include "app/window_system_start.h"
 #include "search/program_state.h"
 #include "web/curl_session.h"
@@ -38,7 +38,7 @@ int run_program(int argc, char** argv, const DisplayPlaces& display, ShellHandOf
     ProgramState state;
 
     MainWindow window;
-    QtWindowOperations operations(window, std::move(hand_off));
+    QtWindowParts operations(window, std::move(hand_off));
     const WindowParts parts = operations.parts();
     EventHandlers handlers(window, parts, state, make_workflows(parts, state));
     if (settings != nullptr) handlers.use_choices(*settings);

@@ -26,7 +26,7 @@
 #include <utility>
 
 #include "app/main_window.h"
-#include "app/qt_window_operations.h"
+#include "app/qt_window_parts.h"
 #include "app/result_model.h"
 #include "resident_memory.h"
 #include "search/program_state.h"
@@ -89,7 +89,7 @@ std::string start_site_process() {
 
 struct Fixture {
     Fixture() {
-        search = std::make_unique<ResultSearch>(operations, operations, state,
+        search = std::make_unique<ResultSearch>(operations.view(), operations.scheduler(), state,
                                                 std::vector<Text>{Text(site_root)});
         window.show_centred();
     }
@@ -141,7 +141,7 @@ struct Fixture {
     // Window's thread only.
     int threads_running = 0;
     std::function<void()> thread_ended;
-    QtWindowOperations operations{
+    QtWindowParts operations{
         window, [](const QString&) {},
         [this](std::function<void()> run) { return start_thread_telling_its_end(std::move(run)); }};
     ProgramState state;

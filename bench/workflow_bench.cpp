@@ -20,7 +20,7 @@
 
 #include "app/main_window.h"
 #include "app/qt_text.h"
-#include "app/qt_window_operations.h"
+#include "app/qt_window_parts.h"
 #include "app/result_model.h"
 #include "body_only_fetch.h"
 #include "search/program_state.h"
@@ -50,7 +50,7 @@ struct Fixture {
         : page(synthetic_result_page(result_count, 1900)),
           site([this](const test_site::Request&) { return test_site::page(page); }) {
         site.start();
-        search = std::make_unique<ResultSearch>(operations, operations, state,
+        search = std::make_unique<ResultSearch>(operations.view(), operations.scheduler(), state,
                                                 std::vector<Text>{Text(site.url(""))});
         window.show_centred();
     }
@@ -72,7 +72,7 @@ struct Fixture {
     std::string page;
     test_site::TestSite site;
     MainWindow window;
-    QtWindowOperations operations{window, [](const QString&) {}};
+    QtWindowParts operations{window, [](const QString&) {}};
     ProgramState state;
     std::unique_ptr<ResultSearch> search;
 };
@@ -86,7 +86,7 @@ void BM_SearchClickToLastRowShown(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         state.PauseTiming();
-        f.operations.list_clear();
+        f.operations.view().list_clear();
         f.window.results().show_pending_rows();
         // The emptied list is repainted now, not inside the next run: a click
         // meets a window with nothing left to do.
@@ -138,17 +138,17 @@ void BM_AppendTenThousandRows(benchmark::State& state) {
     double heap_bytes_per_row = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.operations.list_clear();
+        f.operations.view().list_clear();
         f.window.results().show_pending_rows();
         QApplication::processEvents();
         const std::size_t before = heap_bytes_in_use();
         state.ResumeTiming();
         for (int page = 0; page < appended_rows / rows_per_page; ++page) {
-            f.operations.run_exclusive([&] {
+            f.operations.scheduler().run_exclusive([&] {
                 for (const auto& row : rows) {
-                    const int index = f.operations.list_add_row();
-                    f.operations.list_set_cell(index, 0, row.title);
-                    f.operations.list_set_cell(index, 1, row.detail_address);
+                    const int index = f.operations.view().list_add_row();
+                    f.operations.view().list_set_cell(index, 0, row.title);
+                    f.operations.view().list_set_cell(index, 1, row.detail_address);
                 }
             });
             f.window.results().show_pending_rows();

@@ -38,13 +38,13 @@ class AccessibilityTest : public WindowFixture {
 
     // As after a new version was announced: every control but 按钮4 shows.
     void show_everything() {
-        operations.set_visible(Control::编辑框2, true);
-        operations.set_visible(Control::标签1, true);
-        operations.set_text(Control::编辑框2, Text("http://dl.chenglan.example/1.6.zip"));
-        operations.show_status(gbk("获取完毕"));
-        const int row = operations.list_add_row();
-        operations.list_set_cell(row, 0, gbk("功夫2 高清"));
-        operations.list_set_cell(row, 1, Text("http://search.chenglan.example/d/1.html"));
+        operations.view().set_visible(Control::编辑框2, true);
+        operations.view().set_visible(Control::标签1, true);
+        operations.view().set_text(Control::编辑框2, Text("http://dl.chenglan.example/1.6.zip"));
+        operations.view().show_status(gbk("获取完毕"));
+        const int row = operations.view().list_add_row();
+        operations.view().list_set_cell(row, 0, gbk("功夫2 高清"));
+        operations.view().list_set_cell(row, 1, Text("http://search.chenglan.example/d/1.html"));
         window.results().show_pending_rows();
         window.show_centred();
     }
@@ -96,15 +96,15 @@ TEST_F(AccessibilityTest, EveryVisibleControlHasANameThatSaysWhatItIs) {
 TEST_F(AccessibilityTest, NamesLeaveTheTextsTheWorkflowsReadAndWrite) {
     // The list shows no text of its own; what is written to it must still
     // read back, and must not rename it.
-    EXPECT_EQ(operations.get_text(Control::超级列表框1), Text());
-    operations.set_text(Control::超级列表框1, gbk("写入"));
-    EXPECT_EQ(operations.get_text(Control::超级列表框1), gbk("写入"));
+    EXPECT_EQ(operations.view().get_text(Control::超级列表框1), Text());
+    operations.view().set_text(Control::超级列表框1, gbk("写入"));
+    EXPECT_EQ(operations.view().get_text(Control::超级列表框1), gbk("写入"));
     EXPECT_EQ(name_of(u"超级列表框1"), QString::fromUtf8("搜索结果"));
 
     for (const Control named : {Control::编辑框2, Control::图片框10}) {
-        EXPECT_EQ(operations.get_text(named), Text());
+        EXPECT_EQ(operations.view().get_text(named), Text());
     }
-    EXPECT_EQ(operations.get_text(Control::编辑框1), gbk("功夫2"));
+    EXPECT_EQ(operations.view().get_text(Control::编辑框1), gbk("功夫2"));
 }
 
 // Qt announces a label's new text as a change of its name only while the
@@ -117,12 +117,12 @@ TEST_F(AccessibilityTest, TheStatusIsTheName) {
                                     "双击表项 立即解析磁力链接"};
     for (const char* text : statuses) {
         SCOPED_TRACE(text);
-        operations.show_status(gbk(text));
+        operations.view().show_status(gbk(text));
         EXPECT_EQ(name_of(u"透明标签1"), QString::fromUtf8(text));
     }
 
     // A worker's status too, once the window's thread has set it.
-    std::thread worker([&] { operations.show_status(gbk("现正为第（2）页")); });
+    std::thread worker([&] { operations.view().show_status(gbk("现正为第（2）页")); });
     const bool shown = process_events_until(
         [&] { return name_of(u"透明标签1") == QString::fromUtf8("现正为第（2）页"); });
     worker.join();
@@ -200,7 +200,7 @@ std::string focus_round(Qt::Key key) {
 
 TEST_F(AccessibilityTest, TabWalksTheControlsInTheOrderTheyStandOnScreen) {
     // Rows in the list: a list that took Tab for itself would hold the focus.
-    for (int row = 0; row < 3; ++row) operations.list_add_row();
+    for (int row = 0; row < 3; ++row) operations.view().list_add_row();
     window.results().show_pending_rows();
     window.show_centred();
     window.activateWindow();
@@ -209,10 +209,10 @@ TEST_F(AccessibilityTest, TabWalksTheControlsInTheOrderTheyStandOnScreen) {
 
     keyword->setFocus();
     EXPECT_EQ(focus_round(Qt::Key_Tab), "编辑框1 按钮1 超级列表框1 按钮3 按钮2 图片框10");
-    EXPECT_EQ(operations.list_selected_row(), -1);
+    EXPECT_EQ(operations.view().list_selected_row(), -1);
 
-    operations.set_visible(Control::编辑框2, true);
-    operations.set_visible(Control::标签1, true);
+    operations.view().set_visible(Control::编辑框2, true);
+    operations.view().set_visible(Control::标签1, true);
     keyword->setFocus();
     EXPECT_EQ(focus_round(Qt::Key_Tab), "编辑框1 按钮1 编辑框2 超级列表框1 按钮3 按钮2 图片框10");
     keyword->setFocus();

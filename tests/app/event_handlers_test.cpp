@@ -38,9 +38,9 @@ class EventHandlersTest : public WindowFixture {
 
     void add_rows(std::initializer_list<const char*> links) {
         for (const char* link : links) {
-            const int row = operations.list_add_row();
-            operations.list_set_cell(row, 0, gbk("标题"));
-            operations.list_set_cell(row, 1, Text(link));
+            const int row = operations.view().list_add_row();
+            operations.view().list_set_cell(row, 0, gbk("标题"));
+            operations.view().list_set_cell(row, 1, Text(link));
         }
         window.results().show_pending_rows();
     }
@@ -146,11 +146,11 @@ TEST_F(EventHandlersTest, CommandsGoToTheWorkflowsAtOnceInTheOrderMadeWithTheirK
 
 TEST_F(EventHandlersTest, CommandsWithoutAnEntryPointChangeNothing) {
     wire({});
-    operations.show_status(gbk("获取完毕"));
+    operations.view().show_status(gbk("获取完毕"));
     QTest::mouseClick(find(u"按钮1"), Qt::LeftButton);
     QTest::mouseClick(find(u"按钮3"), Qt::LeftButton);
     EXPECT_EQ(state.current_page, 0);
-    EXPECT_EQ(operations.get_text(Control::透明标签1), gbk("获取完毕"));
+    EXPECT_EQ(operations.view().get_text(Control::透明标签1), gbk("获取完毕"));
 }
 
 TEST_F(EventHandlersTest, DoubleClickWithNoRowSelectedDoesNothing) {
@@ -159,17 +159,17 @@ TEST_F(EventHandlersTest, DoubleClickWithNoRowSelectedDoesNothing) {
     workflows.resolve_magnet = [&](Text) { ++resolutions; };
     wire(std::move(workflows));
     state.selected_link = Text("http://search.chenglan.example/d/0.html");
-    operations.show_status(gbk("获取完毕"));
+    operations.view().show_status(gbk("获取完毕"));
 
     double_click_at({100, 100});  // an empty list
     add_rows({"http://search.chenglan.example/d/1.html"});
     double_click_at({100, 200});  // below the only row
     QApplication::processEvents();
 
-    EXPECT_EQ(operations.list_selected_row(), -1);
+    EXPECT_EQ(operations.view().list_selected_row(), -1);
     EXPECT_EQ(resolutions.load(), 0);
     EXPECT_EQ(state.selected_link, Text("http://search.chenglan.example/d/0.html"));
-    EXPECT_EQ(operations.get_text(Control::透明标签1), gbk("获取完毕"));
+    EXPECT_EQ(operations.view().get_text(Control::透明标签1), gbk("获取完毕"));
 }
 
 TEST_F(EventHandlersTest, DoubleClickHandsTheRowsLinkToItsWorkerAsACopy) {
@@ -241,7 +241,7 @@ class RowCommandsTest : public EventHandlersTest {
     void make_second_row_current() {
         list->selectionModel()->setCurrentIndex(list->model()->index(1, 0),
                                                 QItemSelectionModel::Clear);
-        ASSERT_EQ(operations.list_selected_row(), -1);
+        ASSERT_EQ(operations.view().list_selected_row(), -1);
     }
 
     // Waits until `count` workers have recorded their runs.
@@ -305,7 +305,7 @@ TEST_F(RowCommandsTest, EveryWayToOpenARowRunsTheDoubleClicksResolution) {
         EXPECT_EQ(runs_once(1),
                   (std::vector<std::pair<std::string, Text>>{{"resolve", second_link}}));
         EXPECT_EQ(state.selected_link, second_link);
-        EXPECT_EQ(operations.list_selected_row(), 1);
+        EXPECT_EQ(operations.view().list_selected_row(), 1);
     }
 }
 
@@ -357,7 +357,7 @@ TEST_F(RowCommandsTest, NoRowNoMenu) {
     QContextMenuEvent press(QContextMenuEvent::Mouse, below, list->viewport()->mapToGlobal(below));
     QApplication::sendEvent(list->viewport(), &press);
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(operations.list_selected_row(), -1);
+    EXPECT_EQ(operations.view().list_selected_row(), -1);
     EXPECT_EQ(state.selected_link, Text());
     QApplication::processEvents();
     const std::lock_guard lock(mutex);

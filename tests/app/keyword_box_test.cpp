@@ -579,7 +579,8 @@ TEST_F(KeywordBoxTest, EscClosesWhatIsOpenOverTheWindowBeforeTheWindow) {
     search_for(ui_text("功夫"));
     ASSERT_TRUE(offers({ui_text("功夫")}));
     auto* list = find<QAbstractItemView>(u"超级列表框1");
-    operations.list_set_cell(operations.list_add_row(), 1, Text("http://a.example/d/1"));
+    operations.view().list_set_cell(operations.view().list_add_row(), 1,
+                                    Text("http://a.example/d/1"));
     window.results().show_pending_rows();
     list->setCurrentIndex(list->model()->index(0, 0));
 

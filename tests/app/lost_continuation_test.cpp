@@ -27,11 +27,11 @@ struct Outcome {
 // on the work's thread, and whose `then` ends it; behind it, a command that
 // only ends. What became of both once every thread has ended.
 Outcome run_two_commands(MainWindow& window, const std::function<void()>& as_work_ends) {
-    QtWindowOperations operations{window, {}};
+    QtWindowParts operations{window, {}};
     CommandQueue queue;
     Outcome outcome;
     queue.submit([&](CommandHandle handle) {
-        operations.in_background(
+        operations.scheduler().in_background(
             [&as_work_ends] {
                 as_work_ends();
                 return 0;

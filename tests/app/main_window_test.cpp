@@ -145,8 +145,8 @@ TEST_F(MainWindowTest, ResultListIsAFixedTwoColumnReportOfWholeRows) {
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
 
-    operations.list_add_row();
-    operations.list_set_cell(0, 0, gbk("标题甲"));
+    operations.view().list_add_row();
+    operations.view().list_set_cell(0, 0, gbk("标题甲"));
     window.results().show_pending_rows();
     const QModelIndex cell = model->index(0, 0);
     EXPECT_FALSE(model->flags(cell).testFlag(Qt::ItemIsEditable));
@@ -164,7 +164,7 @@ QColor first_cell_colour(QTableView& list) {
 }
 
 TEST_F(MainWindowTest, SelectionShowsOnlyWhileTheListHasTheFocus) {
-    operations.list_add_row();
+    operations.view().list_add_row();
     window.results().show_pending_rows();
     auto* list = find<ResultView>(u"超级列表框1");
     window.show_centred();
@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, SelectionShowsOnlyWhileTheListHasTheFocus) {
     find(u"编辑框1")->setFocus();
     ASSERT_TRUE(process_events_until([&] { return !list->hasFocus(); }));
     EXPECT_EQ(first_cell_colour(*list), QColor(Qt::white));
-    EXPECT_EQ(operations.list_selected_row(), 0);
+    EXPECT_EQ(operations.view().list_selected_row(), 0);
 }
 
 TEST_F(MainWindowTest, EscapeClosesTheWindowAndEndsTheLoop) {
@@ -197,8 +197,8 @@ TEST_F(MainWindowTest, EscapeClosesTheWindowAndEndsTheLoop) {
 // Esc is the window's own key: every control that takes the focus passes it
 // on, the read-only address box shown by the update check among them.
 TEST_F(MainWindowTest, EscapeClosesTheWindowWhereverTheFocusIs) {
-    operations.set_visible(Control::编辑框2, true);
-    operations.list_add_row();
+    operations.view().set_visible(Control::编辑框2, true);
+    operations.view().list_add_row();
     window.results().show_pending_rows();
     for (const char16_t* name :
          {u"编辑框1", u"按钮1", u"编辑框2", u"超级列表框1", u"按钮3", u"按钮2", u"图片框10"}) {
@@ -245,12 +245,12 @@ TEST_F(MainWindowTest, EnterInTheKeywordBoxSearchesAndStartsNothingElse) {
 // Presses go in through the window, which hands each to the control under
 // the pointer as the window system would.
 TEST_F(MainWindowTest, ClicksReachTheControlUnderThePointer) {
-    operations.set_visible(Control::编辑框2, true);
-    operations.set_visible(Control::标签1, true);
-    operations.set_text(Control::编辑框2, Text("http://dl.chenglan.example/1.6.zip"));
-    operations.show_status(gbk("获取完毕"));
-    operations.list_add_row();
-    operations.list_add_row();
+    operations.view().set_visible(Control::编辑框2, true);
+    operations.view().set_visible(Control::标签1, true);
+    operations.view().set_text(Control::编辑框2, Text("http://dl.chenglan.example/1.6.zip"));
+    operations.view().show_status(gbk("获取完毕"));
+    operations.view().list_add_row();
+    operations.view().list_add_row();
     window.results().show_pending_rows();
     window.show_centred();
     window.activateWindow();
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, ClicksReachTheControlUnderThePointer) {
     const QRect second_row = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(pointer, Qt::LeftButton, {},
                       list->viewport()->mapTo(&window, second_row.center()));
-    EXPECT_EQ(operations.list_selected_row(), 1);
+    EXPECT_EQ(operations.view().list_selected_row(), 1);
 
     QTest::mouseClick(pointer, Qt::LeftButton, {}, {30, 488});
     EXPECT_EQ(add_page.count(), 1);

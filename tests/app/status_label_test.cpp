@@ -21,7 +21,7 @@ TEST_F(StatusLabelTest, EveryStatusShowsWholeInTheLabel) {
     const std::vector<Text> statuses = every_status_at_its_longest();
     ASSERT_FALSE(statuses.empty());
     for (const Text& status : statuses) {
-        operations.show_status(status);
+        operations.view().show_status(status);
         const QString shown = label->text();
         ASSERT_EQ(shown, to_qstring(status));
         const int width = QFontMetrics(label->font()).horizontalAdvance(shown);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/qt_window_operations.h"
+#include "app/qt_window_parts.h"
 #include "event_wait.h"
 #include "search/program_state.h"
 
@@ -30,7 +30,7 @@ class WindowFixture : public testing::Test {
     std::vector<bool> handed_off_on_window_thread;
     // Written by the calling thread; read once it is done.
     std::vector<QString> links_handed_off;
-    QtWindowOperations operations{
+    QtWindowParts operations{
         window,
         [this](const QString& address) {
             handed_off.push_back(address);

@@ -60,54 +60,55 @@ TEST_F(WindowOperationsTest, TextsReadBackAsTheGbkWrittenAndShowAsTheirCharacter
         {"no length limit", Control::编辑框2, u"编辑框2", Text(long_address), long_address.c_str()},
         {"empty", Control::编辑框1, u"编辑框1", Text(), ""},
     };
-    EXPECT_EQ(operations.get_text(Control::编辑框1), gbk("功夫2"));
+    EXPECT_EQ(operations.view().get_text(Control::编辑框1), gbk("功夫2"));
     for (const TextCase& test : cases) {
         SCOPED_TRACE(test.name);
-        operations.set_text(test.control, test.text);
-        EXPECT_EQ(operations.get_text(test.control), test.text);
+        operations.view().set_text(test.control, test.text);
+        EXPECT_EQ(operations.view().get_text(test.control), test.text);
         EXPECT_EQ(find(test.widget)->property("text").toString(), QString::fromUtf8(test.shown));
     }
-    operations.show_status(gbk("获取完毕"));
+    operations.view().show_status(gbk("获取完毕"));
     EXPECT_EQ(find<QLabel>(u"透明标签1")->text(), QString::fromUtf8("获取完毕"));
 }
 
 TEST_F(WindowOperationsTest, CellsAreEmptyOutsideTheListAndSelectionIsMinusOneWithoutOne) {
-    EXPECT_EQ(operations.list_selected_row(), -1);
-    EXPECT_EQ(operations.list_cell(0, 0), Text());
-    EXPECT_EQ(operations.list_add_row(), 0);
-    EXPECT_EQ(operations.list_add_row(), 1);
-    operations.list_set_cell(1, 1, Text("http://search.chenglan.example/d/9.html"));
+    EXPECT_EQ(operations.view().list_selected_row(), -1);
+    EXPECT_EQ(operations.view().list_cell(0, 0), Text());
+    EXPECT_EQ(operations.view().list_add_row(), 0);
+    EXPECT_EQ(operations.view().list_add_row(), 1);
+    operations.view().list_set_cell(1, 1, Text("http://search.chenglan.example/d/9.html"));
     for (const auto& [row, column] : {std::pair{-1, 0}, {2, 0}, {1, 2}, {1, -1}}) {
-        operations.list_set_cell(row, column, Text("x"));
-        EXPECT_EQ(operations.list_cell(row, column), Text());
+        operations.view().list_set_cell(row, column, Text("x"));
+        EXPECT_EQ(operations.view().list_cell(row, column), Text());
     }
-    EXPECT_EQ(operations.list_cell(1, 0), Text());
-    EXPECT_EQ(operations.list_cell(1, 1), Text("http://search.chenglan.example/d/9.html"));
+    EXPECT_EQ(operations.view().list_cell(1, 0), Text());
+    EXPECT_EQ(operations.view().list_cell(1, 1), Text("http://search.chenglan.example/d/9.html"));
 
     window.results().show_pending_rows();
     find<ResultView>(u"超级列表框1")->selectRow(1);
-    EXPECT_EQ(operations.list_selected_row(), 1);
-    operations.list_clear();
-    EXPECT_EQ(operations.list_selected_row(), -1);
-    EXPECT_EQ(operations.list_add_row(), 0);
+    EXPECT_EQ(operations.view().list_selected_row(), 1);
+    operations.view().list_clear();
+    EXPECT_EQ(operations.view().list_selected_row(), -1);
+    EXPECT_EQ(operations.view().list_add_row(), 0);
 }
 
 TEST_F(WindowOperationsTest, NewRowsReadBackAtOnceAndReachTheViewInABatch) {
     const QAbstractItemModel* shown = find<ResultView>(u"超级列表框1")->model();
     for (int i = 0; i < 3; ++i) {
-        operations.list_set_cell(operations.list_add_row(), 0, Text(std::to_string(i)));
+        operations.view().list_set_cell(operations.view().list_add_row(), 0,
+                                        Text(std::to_string(i)));
     }
-    EXPECT_EQ(operations.list_cell(2, 0), Text("2"));
+    EXPECT_EQ(operations.view().list_cell(2, 0), Text("2"));
     ASSERT_TRUE(process_events_until([&] { return shown->rowCount() == 3; }));
     EXPECT_EQ(shown->index(1, 0).data().toString(), QStringLiteral("1"));
-    operations.list_set_cell(1, 0, gbk("改"));
+    operations.view().list_set_cell(1, 0, gbk("改"));
     EXPECT_EQ(shown->index(1, 0).data().toString(), QString::fromUtf8("改"));
 
     // Rows cleared before they were announced are never announced: the row
     // added after the clear is announced alone.
-    operations.list_add_row();
-    operations.list_clear();
-    EXPECT_EQ(operations.list_add_row(), 0);
+    operations.view().list_add_row();
+    operations.view().list_clear();
+    EXPECT_EQ(operations.view().list_add_row(), 0);
     ASSERT_TRUE(process_events_until([&] { return shown->rowCount() > 0; }));
     EXPECT_EQ(shown->rowCount(), 1);
 }
@@ -116,12 +117,12 @@ TEST_F(WindowOperationsTest, WorkersCallsTakeEffectInTheOrderIssued) {
     constexpr int rows_per_worker = 200;
     auto fill = [this](const std::string& worker, std::vector<int>& indices) {
         for (int i = 0; i < rows_per_worker; ++i) {
-            const int row = operations.list_add_row();
+            const int row = operations.view().list_add_row();
             indices.push_back(row);
             const Text title(worker + std::to_string(i));
-            operations.list_set_cell(row, 0, title);
+            operations.view().list_set_cell(row, 0, title);
             // A read sees this thread's own earlier update.
-            if (operations.list_cell(row, 0) != title) indices.push_back(-1);
+            if (operations.view().list_cell(row, 0) != title) indices.push_back(-1);
         }
     };
     std::vector<int> first_rows;
@@ -141,19 +142,20 @@ TEST_F(WindowOperationsTest, WorkersCallsTakeEffectInTheOrderIssued) {
             if (i > 0) {
                 EXPECT_GT(row, (*indices)[static_cast<std::size_t>(i - 1)]);
             }
-            EXPECT_EQ(operations.list_cell(row, 0), Text(name + std::to_string(i)));
+            EXPECT_EQ(operations.view().list_cell(row, 0), Text(name + std::to_string(i)));
         }
     }
 }
 
 TEST_F(WindowOperationsTest, WorkersReachEveryControlOnTheWindowsThread) {
     on_worker([&] {
-        operations.set_visible(Control::编辑框2, true);
-        operations.set_visible(Control::标签1, true);
-        operations.set_text(Control::编辑框2, Text("http://dl.chenglan.example/"));
-        operations.shell_open(operations.get_text(Control::编辑框2));
-        EXPECT_TRUE(operations.open_address(gbk("magnet:?xt=urn:btih:ABC&dn=功夫")).taken);
-        operations.set_clipboard(gbk("magnet:?xt=urn:btih:ABC&dn=功夫"));
+        operations.view().set_visible(Control::编辑框2, true);
+        operations.view().set_visible(Control::标签1, true);
+        operations.view().set_text(Control::编辑框2, Text("http://dl.chenglan.example/"));
+        operations.desktop().shell_open(operations.view().get_text(Control::编辑框2));
+        EXPECT_TRUE(
+            operations.desktop().open_address(gbk("magnet:?xt=urn:btih:ABC&dn=功夫")).taken);
+        operations.desktop().set_clipboard(gbk("magnet:?xt=urn:btih:ABC&dn=功夫"));
     });
     EXPECT_FALSE(find(u"编辑框2")->isHidden());
     EXPECT_FALSE(find(u"标签1")->isHidden());
@@ -171,13 +173,13 @@ TEST_F(WindowOperationsTest, RunExclusiveFromAWorkerRunsItsStepsOnTheWindowsThre
     std::thread::id steps_thread;
     const std::thread::id window_thread = std::this_thread::get_id();
     on_worker([&] {
-        operations.run_exclusive([&] {
+        operations.scheduler().run_exclusive([&] {
             steps_thread = std::this_thread::get_id();
-            operations.list_set_cell(operations.list_add_row(), 1, Text("inside"));
+            operations.view().list_set_cell(operations.view().list_add_row(), 1, Text("inside"));
         });
     });
     EXPECT_EQ(steps_thread, window_thread);
-    EXPECT_EQ(operations.list_cell(0, 1), Text("inside"));
+    EXPECT_EQ(operations.view().list_cell(0, 1), Text("inside"));
 }
 
 // What a call throws on the window's thread reaches its caller: at once on
@@ -189,7 +191,7 @@ TEST_F(WindowOperationsTest, WhatAnOperationThrowsReachesItsCallerAndWorkersStil
         bool thrown = false;
         const auto throwing_call = [&] {
             try {
-                operations.run_exclusive([] { throw std::bad_alloc(); });
+                operations.scheduler().run_exclusive([] { throw std::bad_alloc(); });
             } catch (const std::bad_alloc&) {
                 thrown = true;
             }
@@ -200,9 +202,11 @@ TEST_F(WindowOperationsTest, WhatAnOperationThrowsReachesItsCallerAndWorkersStil
             throwing_call();
         }
         EXPECT_TRUE(thrown);
-        operations.list_clear();
-        on_worker([&] { operations.list_set_cell(operations.list_add_row(), 0, Text("worker")); });
-        EXPECT_EQ(operations.list_cell(0, 0), Text("worker"));
+        operations.view().list_clear();
+        on_worker([&] {
+            operations.view().list_set_cell(operations.view().list_add_row(), 0, Text("worker"));
+        });
+        EXPECT_EQ(operations.view().list_cell(0, 0), Text("worker"));
     }
 }
 
@@ -213,7 +217,7 @@ TEST_F(WindowOperationsTest, StartWorkerReturnsAtOnceAndTheThreadOwnsItsText) {
     std::future<std::pair<Text, std::thread::id>> result = seen.get_future();
     {
         Text argument = gbk("http://search.chenglan.example/d/功夫.html");
-        operations.start_worker(
+        operations.scheduler().start_worker(
             [&](Text link) {
                 released.wait();
                 seen.set_value({std::move(link), std::this_thread::get_id()});
@@ -247,7 +251,7 @@ TEST_F(WindowOperationsTest, MessageBoxIsTitledWithOneChineseOkButtonNoIconAndMo
         button_text = box->button(QMessageBox::Ok)->text();
         box->button(QMessageBox::Ok)->click();
     });
-    operations.message_box(gbk("已有新版本更新，请到下载地址下载。"));
+    operations.view().message_box(gbk("已有新版本更新，请到下载地址下载。"));
     EXPECT_EQ(title, QString::fromUtf8("信息："));
     EXPECT_EQ(text, QString::fromUtf8("已有新版本更新，请到下载地址下载。"));
     EXPECT_EQ(icon, QMessageBox::NoIcon);

@@ -85,13 +85,13 @@ TEST_F(WindowThreadTest, WhileWorkRunsInTheBackgroundTheWindowTakesInputAndWorke
     bool clicked_during_work = false;
     bool status_during_work = false;
     std::optional<std::thread::id> then_thread;
-    operations.in_background(
+    operations.scheduler().in_background(
         [&] {
             work_thread = std::this_thread::get_id();
             queue_click(*find(u"按钮3"));
             clicked_during_work = poll_until([&] { return clicks.load() == 1; });
             // A window operation from the work is carried out meanwhile too.
-            operations.show_status(gbk("工作"));
+            operations.view().show_status(gbk("工作"));
             status_during_work = true;
             return true;
         },
@@ -109,15 +109,15 @@ TEST_F(WindowThreadTest, WhileWorkRunsInTheBackgroundTheWindowTakesInputAndWorke
 // A run that cannot have a thread, and work that throws, end on the window's
 // thread with no result: the run's failure, never the program's end.
 TEST_F(WindowThreadTest, ARefusedThreadOrAThrowEndsTheRunWithoutAResult) {
-    QtWindowOperations refusing{window, {}, refuse_thread};
+    QtWindowParts refusing{window, {}, refuse_thread};
     struct Case {
         const char* name;
         WorkScheduler& operations;
         bool throws;
     };
     const Case cases[] = {
-        {"no thread to spare", refusing, false},
-        {"the work throws", operations, true},
+        {"no thread to spare", refusing.scheduler(), false},
+        {"the work throws", operations.scheduler(), true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -141,9 +141,9 @@ TEST_F(WindowThreadTest, ARefusedThreadOrAThrowEndsTheRunWithoutAResult) {
 }
 
 TEST_F(WindowThreadTest, AWorkerThatThrowsEndsAloneAndLaterWorkersRun) {
-    operations.start_worker([](const Text&) { throw std::bad_alloc(); });
+    operations.scheduler().start_worker([](const Text&) { throw std::bad_alloc(); });
     std::atomic<bool> later_ran{false};
-    operations.start_worker([&](const Text&) { later_ran = true; });
+    operations.scheduler().start_worker([&](const Text&) { later_ran = true; });
     EXPECT_TRUE(process_events_until([&] { return later_ran.load(); }));
 }
 
@@ -158,9 +158,9 @@ TEST_F(WindowThreadTest, CallsLaterComeFromTheLoopInTheOrderTheyFallDue) {
             threads.push_back(std::this_thread::get_id());
         };
     };
-    operations.call_later(40, note("after 40 ms"));
-    operations.call_later(0, note("at once"));
-    std::thread([&] { operations.call_later(-1, note("from a worker")); }).join();
+    operations.scheduler().call_later(40, note("after 40 ms"));
+    operations.scheduler().call_later(0, note("at once"));
+    std::thread([&] { operations.scheduler().call_later(-1, note("from a worker")); }).join();
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(process_events_until([&] {
         const std::lock_guard lock(mutex);
@@ -196,7 +196,7 @@ TEST_F(WindowThreadTest, ACloseRequestOrEscClosesTheWindowWhileWorkRunsInTheBack
         std::atomic<bool> closed_during_work{false};
         std::atomic<bool> ended{false};
         ASSERT_TRUE(way.queue());
-        operations.in_background(
+        operations.scheduler().in_background(
             [&] { return closed_during_work = poll_until([&] { return closed.load(); }); },
             [&](std::optional<bool>) { ended = true; });
         EXPECT_TRUE(process_events_until([&] { return ended.load(); }));
@@ -208,10 +208,10 @@ TEST_F(WindowThreadTest, ACloseRequestOrEscClosesTheWindowWhileWorkRunsInTheBack
 
 TEST_F(WindowThreadTest, AClickWhoseThreadTheSystemRefusesIsDroppedAndLaterClicksWork) {
     std::atomic<bool> refuse{true};
-    QtWindowOperations refusing{window, {}, [&refuse](std::function<void()> run) {
-                                    if (refuse) return refuse_thread(run);
-                                    return start_thread(std::move(run));
-                                }};
+    QtWindowParts refusing{window, {}, [&refuse](std::function<void()> run) {
+                               if (refuse) return refuse_thread(run);
+                               return start_thread(std::move(run));
+                           }};
     std::mutex resolved_mutex;
     std::vector<Text> resolved;
     Workflows workflows;
@@ -223,8 +223,8 @@ TEST_F(WindowThreadTest, AClickWhoseThreadTheSystemRefusesIsDroppedAndLaterClick
     show();
     for (const char* link :
          {"http://search.chenglan.example/d/1.html", "http://search.chenglan.example/d/2.html"}) {
-        const int row = operations.list_add_row();
-        operations.list_set_cell(row, 1, Text(link));
+        const int row = operations.view().list_add_row();
+        operations.view().list_set_cell(row, 1, Text(link));
     }
     window.results().show_pending_rows();
     const auto double_click_row = [&](int row) {
@@ -250,13 +250,13 @@ TEST_F(WindowThreadTest, AClickWhoseThreadTheSystemRefusesIsDroppedAndLaterClick
 // the background sees while_open() turn false, and close() returns once every
 // thread has ended.
 TEST_F(WindowThreadTest, CloseDropsWhatIsPostedWakesTheWorkersAndWaitsForEveryThread) {
-    QtWindowOperations closing{window, {}};
+    QtWindowParts closing{window, {}};
     std::atomic<bool> worker_in{false};
     std::atomic<bool> worker_told_closed{false};
-    closing.start_worker([&](const Text&) {
+    closing.scheduler().start_worker([&](const Text&) {
         try {
             for (;;) {
-                closing.show_status(Text("busy"));
+                closing.view().show_status(Text("busy"));
                 worker_in = true;
             }
         } catch (const WindowClosed&) {
@@ -265,14 +265,14 @@ TEST_F(WindowThreadTest, CloseDropsWhatIsPostedWakesTheWorkersAndWaitsForEveryTh
     });
     std::atomic<bool> work_saw_close{false};
     bool then_made = false;
-    closing.in_background(
-        [&work_saw_close, open = closing.while_open()] {
+    closing.scheduler().in_background(
+        [&work_saw_close, open = closing.scheduler().while_open()] {
             return work_saw_close = poll_until([&] { return !open(); });
         },
         [&](std::optional<bool>) { then_made = true; });
     ASSERT_TRUE(process_events_until([&] { return worker_in.load(); }));
     bool later_made = false;
-    closing.call_later(0, [&] { later_made = true; });
+    closing.scheduler().call_later(0, [&] { later_made = true; });
 
     closing.close();
     EXPECT_TRUE(worker_told_closed);
@@ -280,11 +280,11 @@ TEST_F(WindowThreadTest, CloseDropsWhatIsPostedWakesTheWorkersAndWaitsForEveryTh
     QApplication::processEvents();
     EXPECT_FALSE(then_made);
     EXPECT_FALSE(later_made);
-    EXPECT_FALSE(closing.while_open()());
+    EXPECT_FALSE(closing.scheduler().while_open()());
     bool late_call_refused = false;
     std::thread([&] {
         try {
-            closing.show_status(Text("late"));
+            closing.view().show_status(Text("late"));
         } catch (const WindowClosed&) {
             late_call_refused = true;
         }

@@ -25,7 +25,7 @@ TEST_F(FailureTest, ARefusedConnectionSaysTheSiteDoesNotAnswerAndLeavesTheListAs
 
     for (const char16_t* command : {u"按钮1", u"按钮3", u"按钮2"}) {
         SCOPED_TRACE(QString::fromUtf16(command).toStdString());
-        operations.show_status(Text());
+        operations.view().show_status(Text());
         click(command);
         ASSERT_TRUE(wait_for_status(ui("网站没有应答，请检查地址和端口")));
         EXPECT_EQ(row_count(), 20);

@@ -153,7 +153,7 @@ TEST_F(NginxTest, ARootsPasswordReachesItsOwnSiteAndNothingElse) {
     }
     double_click_row(0);
     const bool first_handed_over = wait_for_status(ui("解析完毕，已经打开磁力链接"));
-    operations.show_status(Text());
+    operations.view().show_status(Text());
     double_click_row(1);
     const bool second_handed_over = wait_for_status(ui("解析完毕，已经打开磁力链接"));
     double_click_row(2);

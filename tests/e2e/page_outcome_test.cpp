@@ -40,7 +40,7 @@ class PageOutcomeTest : public ProgramFixture {
     void each_command_ends_on_the_first_page(const char* status) {
         for (const char16_t* command : {u"按钮3", u"按钮2", u"按钮1"}) {
             SCOPED_TRACE(QString::fromUtf16(command).toStdString());
-            operations.show_status(Text());
+            operations.view().show_status(Text());
             click(command);
             ASSERT_TRUE(wait_for_status(ui(status)));
             EXPECT_TRUE(list_is_the_first_page());

@@ -18,7 +18,7 @@
 #include "app/event_handlers.h"
 #include "app/link_hand_off.h"
 #include "app/main_window.h"
-#include "app/qt_window_operations.h"
+#include "app/qt_window_parts.h"
 #include "event_wait.h"
 #include "search/program_state.h"
 #include "test_site.h"
@@ -145,7 +145,7 @@ class ProgramFixture : public testing::Test {
   protected:
     test_site::TestSite site{[this](const test_site::Request& request) { return serve(request); }};
     MainWindow window;
-    QtWindowOperations operations{
+    QtWindowParts operations{
         window,
         [this](const QString& address) {
             const std::lock_guard lock(hand_off_mutex_);

@@ -22,7 +22,7 @@ TEST_F(SiteAddressTest, ASearchRootWhoseNameDoesNotResolveIsCalledTheWrongAddres
     start_program();
     for (const char16_t* command : {u"按钮1", u"按钮3"}) {
         SCOPED_TRACE(QString::fromUtf16(command).toStdString());
-        operations.show_status(Text());
+        operations.view().show_status(Text());
         click(command);
         ASSERT_TRUE(wait_for_status(ui(site_not_found)));
         EXPECT_EQ(row_count(), 0);
@@ -54,7 +54,7 @@ TEST_F(SiteAddressTest, ARedirectToANameThatDoesNotResolveIsANetworkFailure) {
     EXPECT_EQ(row_count(), 20);
     EXPECT_EQ(cell(0, 0), first_title);
 
-    operations.show_status(Text());
+    operations.view().show_status(Text());
     double_click_row(0);
     ASSERT_TRUE(wait_for_status(network));
     EXPECT_TRUE(hand_offs().empty());

@@ -39,7 +39,7 @@ TEST_F(WholeAddressTest, RelativeHrefsAreFetchedWholeAndThePasswordGoesNowhereEl
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         site.clear_requests();
-        operations.show_status(Text());
+        operations.view().show_status(Text());
         double_click_row(row);
         ASSERT_TRUE(wait_for_status(ui("解析完毕，已经打开磁力链接")));
         EXPECT_EQ(targets(), std::vector<std::string>{detail_targets[static_cast<size_t>(row)]});

@@ -23,7 +23,7 @@
 #include "app/event_handlers.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
-#include "app/qt_window_operations.h"
+#include "app/qt_window_parts.h"
 #include "app/result_model.h"
 #include "app/settings_files.h"
 #include "app/shell_hand_off.h"
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     ProgramState state;
     MainWindow window;
     // Magnet links and download addresses are only printed here.
-    QtWindowOperations operations(window, [](const QString& address) {
+    QtWindowParts operations(window, [](const QString& address) {
         std::printf("hand-off: %s\n", address.toUtf8().constData());
     });
     const addresses::AddressesInUse in_use = settings_in_force({}, std::nullopt).addresses;

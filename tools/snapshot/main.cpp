@@ -13,7 +13,7 @@
 
 #include "app/fonts.h"
 #include "app/main_window.h"
-#include "app/qt_window_operations.h"
+#include "app/qt_window_parts.h"
 #include "app/result_model.h"
 #include "text/codepage.h"
 
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     substitute_windows_fonts();
 
     MainWindow window;
-    QtWindowOperations operations(window, {});
-    if (with_rows) add_example_rows(operations);
+    QtWindowParts operations(window, {});
+    if (with_rows) add_example_rows(operations.view());
     window.results().show_pending_rows();
     window.show_centred();
     QApplication::processEvents();
