@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,25 +42,65 @@ std::vector<std::string_view> runs_between_tags(std::string_view html) {
     return runs;
 }
 
+// Stands for a no-break space while the blanks are collapsed: a piece that
+// holds this byte itself, or a reference to it, is not checked.
+constexpr char no_break_mark = '\x01';
+
+// A run between tags with its references decoded, each no-break space as
+// the mark; nothing when a reference stands for the mark itself.
+std::optional<std::string> decoded_run(std::string_view run) {
+    std::string decoded;
+    for (std::size_t at = 0; at < run.size();) {
+        if (run[at] != '&') {
+            decoded += run[at++];
+            continue;
+        }
+        std::string reference;
+        const ReferenceRead read =
+            append_character_reference(run, at, ReferencePlace::text, reference);
+        if (read.taken == 0) {
+            decoded += run[at++];
+            continue;
+        }
+        if (reference.find(no_break_mark) != std::string::npos) return std::nullopt;
+        decoded += read.no_break_space ? std::string(1, no_break_mark) : reference;
+        at += read.taken;
+    }
+    return decoded;
+}
+
 // A title as a browser shows it, found in passes rather than in the one
 // pass the program makes: the runs between tags each decoded on their own
 // (a reference never spans a tag), then every run of white space made one
-// space over the whole, then the ends trimmed.
-Text shown_in_passes(const Text& piece) {
+// space over the whole and the spaces at the ends left out, then each
+// no-break space shown as a space, and the whole trimmed when a full-width
+// space stands at an end. Nothing for a piece that holds the mark.
+std::optional<Text> shown_in_passes(const Text& piece) {
+    if (piece.view().find(no_break_mark) != std::string_view::npos) return std::nullopt;
     std::string decoded;
     for (const std::string_view run : runs_between_tags(piece.view())) {
-        decoded += decode_character_references(Text(run), ReferencePlace::text).str();
+        const std::optional<std::string> run_decoded = decoded_run(run);
+        if (!run_decoded) return std::nullopt;
+        decoded += *run_decoded;
     }
     std::string collapsed;
     collapsed.reserve(decoded.size());
     for (const char c : decoded) {
         if (!is_html_space(c)) {
             collapsed += c;
-        } else if (collapsed.empty() || collapsed.back() != ' ') {
+        } else if (!collapsed.empty() && collapsed.back() != ' ') {
             collapsed += ' ';
         }
     }
-    return trim(Text(std::move(collapsed)));
+    if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+    for (char& c : collapsed) {
+        if (c == no_break_mark) c = ' ';
+    }
+    const std::string_view full_width_space = "\xA1\xA1";
+    const bool trimmed = std::string_view(collapsed).starts_with(full_width_space) ||
+                         std::string_view(collapsed).ends_with(full_width_space);
+    Text shown(std::move(collapsed));
+    return trimmed ? trim(shown) : shown;
 }
 
 }  // namespace
@@ -86,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      "an address is a piece of the page");
         fuzz_require(rows[i].detail_address == pieces.submatch_text(match, 1),
                      "an address is the piece of its row");
-        fuzz_require(rows[i].title == shown_in_passes(pieces.submatch_text(match, 2)),
+        const std::optional<Text> shown = shown_in_passes(pieces.submatch_text(match, 2));
+        fuzz_require(!shown || rows[i].title == *shown,
                      "a title is its piece as a browser shows it");
     }
     return 0;
