@@ -56,7 +56,10 @@ Text EventHandlers::keyword() { return view_.get_text(Control::编辑框1); }
 void EventHandlers::use_choices(const SettingsInForce& settings) {
     // These handlers own it: it ends, waiting for the history's last changes,
     // before the window operations and the window do.
-    choices_ = new PersonalChoices(*this, window_, settings, workflows_.set_search_roots);
+    choices_ = new PersonalChoices(
+        *this, window_, settings, [set = workflows_.set_search_site](std::vector<Text> roots) {
+            if (set) set(SearchSite{.roots = std::move(roots), .definition = std::nullopt});
+        });
 }
 
 void EventHandlers::search() {
@@ -79,13 +82,18 @@ void EventHandlers::list_double_clicked() { resolve_selected_row(workflows_.reso
 
 void EventHandlers::copy_magnet() { resolve_selected_row(workflows_.copy_magnet); }
 
-void EventHandlers::resolve_selected_row(const std::function<void(Text)>& resolution) {
+void EventHandlers::resolve_selected_row(const std::function<void(RowLinks)>& resolution) {
     const int row = view_.list_selected_row();
     if (row == -1) return;
     state_.selected_link = view_.list_cell(row, 1);
-    // The worker gets its own copy: a later double-click neither changes nor
-    // releases the link of a worker still running.
-    if (resolution) scheduler_.start_worker(resolution, state_.selected_link);
+    if (!resolution) return;
+    // The worker gets its own copies: a later double-click neither changes
+    // nor releases the links of a worker still running.
+    scheduler_.start_worker(
+        [resolution, follow = view_.list_cell(row, 2)](Text details) {
+            resolution(RowLinks{.details = std::move(details), .follow = follow});
+        },
+        state_.selected_link);
 }
 
 // The address is in the list already: nothing to fetch. A clipboard manager

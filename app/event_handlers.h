@@ -47,7 +47,7 @@ class EventHandlers final : public QObject {
     void copy_magnet();
     void copy_address();
     // The double-click's steps, with `resolution` as the worker's workflow.
-    void resolve_selected_row(const std::function<void(Text)>& resolution);
+    void resolve_selected_row(const std::function<void(RowLinks)>& resolution);
     void banner_pressed();
 
     MainWindow& window_;

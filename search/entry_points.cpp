@@ -16,10 +16,10 @@ namespace {
 // A resolution on its worker. What escapes it (out of memory for a huge
 // page, say) ends the run with the failure a person can act on; once the
 // window has closed, nothing can be shown and the run just ends.
-std::function<void(Text)> resolving_magnet(const WindowParts& window, MagnetUse use) {
-    return [window, use](const Text& link) {
+std::function<void(RowLinks)> resolving_magnet(const WindowParts& window, MagnetUse use) {
+    return [window, use](const RowLinks& links) {
         try {
-            resolve_magnet(window, link, use);
+            resolve_magnet(window, links.details, use);
         } catch (...) {
             try {
                 window.view.show_status(workflow_texts().magnet_not_found);
@@ -52,9 +52,7 @@ Workflows make_workflows(const WindowParts& window, ProgramState& state, const S
                 result_search->call_off();
                 if (ahead) call_off_notice_reading(*ahead);
             },
-        .set_search_roots =
-            [result_search](std::vector<Text> roots) {
-                result_search->set_roots(std::move(roots));
-            },
+        .set_search_site =
+            [result_search](SearchSite site) { result_search->set_site(std::move(site)); },
     };
 }

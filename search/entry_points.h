@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "search/search_site.h"
 #include "search/window_parts.h"
 #include "search/workflows.h"
 #include "text/text.h"
@@ -18,6 +20,9 @@ struct Sites {
     // Tried in order: at least one.
     std::vector<Text> search_roots;
     Text notice_page;
+    // The site definition the searches read through; none for the built-in
+    // site. `search_roots` are then its links, or the person's in their place.
+    std::optional<DefinitionSite> definition = std::nullopt;
 };
 
 // The main window's entry points over the real workflows, which they own.

@@ -290,6 +290,6 @@ void ResultSearch::page(Paging paging, const Text& keyword) {
 
 void ResultSearch::call_off() { commands_.call_off(); }
 
-void ResultSearch::set_roots(std::vector<Text> roots) {
-    if (!roots.empty()) context_->roots = std::move(roots);
+void ResultSearch::set_site(SearchSite site) {
+    if (!site.roots.empty()) context_->roots = std::move(site.roots);
 }

@@ -9,6 +9,7 @@
 
 #include "search/command_queue.h"
 #include "search/paging.h"
+#include "search/search_site.h"
 #include "text/text.h"
 
 class WindowView;
@@ -47,9 +48,9 @@ class ResultSearch {
     void page(Paging paging, const Text& keyword);
     // Calls off every command and what is left of those that have ended.
     void call_off();
-    // Commands that begin from now on read their pages at `roots` (at least
-    // one), as given to the constructor.
-    void set_roots(std::vector<Text> roots);
+    // Commands that begin from now on read their pages from `site` (at least
+    // one root), as given to the constructor.
+    void set_site(SearchSite site);
 
   private:
     struct CommandContext;

@@ -122,7 +122,7 @@ TEST_F(EventHandlersTest, CommandsGoToTheWorkflowsAtOnceInTheOrderMadeWithTheirK
         runs.push_back("search " + keyword.str());
         on_window_thread.push_back(QThread::currentThread() == window.thread());
     };
-    workflows.resolve_magnet = [&](const Text&) { ++resolutions; };
+    workflows.resolve_magnet = [&](const RowLinks&) { ++resolutions; };
     wire(std::move(workflows));
     add_rows({"http://search.chenglan.example/d/1.html"});
 
@@ -156,7 +156,7 @@ TEST_F(EventHandlersTest, CommandsWithoutAnEntryPointChangeNothing) {
 TEST_F(EventHandlersTest, DoubleClickWithNoRowSelectedDoesNothing) {
     std::atomic<int> resolutions{0};
     Workflows workflows;
-    workflows.resolve_magnet = [&](Text) { ++resolutions; };
+    workflows.resolve_magnet = [&](const RowLinks&) { ++resolutions; };
     wire(std::move(workflows));
     state.selected_link = Text("http://search.chenglan.example/d/0.html");
     operations.view().show_status(gbk("获取完毕"));
@@ -178,7 +178,8 @@ TEST_F(EventHandlersTest, DoubleClickHandsTheRowsLinkToItsWorkerAsACopy) {
     std::promise<void> release_first;
     std::shared_future<void> first_released = release_first.get_future().share();
     Workflows workflows;
-    workflows.resolve_magnet = [&](Text link) {
+    workflows.resolve_magnet = [&](RowLinks row) {
+        Text link = std::move(row.details);
         bool first = false;
         {
             const std::lock_guard lock(mutex);
@@ -225,8 +226,12 @@ class RowCommandsTest : public EventHandlersTest {
   protected:
     void SetUp() override {
         Workflows workflows;
-        workflows.resolve_magnet = [this](Text link) { record("resolve", std::move(link)); };
-        workflows.copy_magnet = [this](Text link) { record("copy", std::move(link)); };
+        workflows.resolve_magnet = [this](RowLinks links) {
+            record("resolve", std::move(links.details));
+        };
+        workflows.copy_magnet = [this](RowLinks links) {
+            record("copy", std::move(links.details));
+        };
         wire(std::move(workflows));
         add_rows(
             {"http://search.chenglan.example/d/1.html", "http://search.chenglan.example/d/2.html"});

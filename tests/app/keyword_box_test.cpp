@@ -75,10 +75,9 @@ class KeywordBoxTest : public WindowFixture {
         if (!workflows.search) {
             workflows.search = [this](const Text& keyword) { searched.push_back(keyword); };
         }
-        workflows.set_search_roots = [this,
-                                      set = workflows.set_search_roots](std::vector<Text> roots) {
-            roots_set.push_back(roots);
-            if (set) set(std::move(roots));
+        workflows.set_search_site = [this, set = workflows.set_search_site](SearchSite site) {
+            roots_set.push_back(site.roots);
+            if (set) set(std::move(site));
         };
         handlers.reset();
         handlers = std::make_unique<EventHandlers>(window, operations.parts(), state,
@@ -230,7 +229,7 @@ TEST_F(KeywordBoxTest, AFirstSearchWithThePlaceholderAsksForASiteThatThenServesI
                         .search = real.search,
                         .page = {},
                         .resolve_magnet = {},
-                        .set_search_roots = real.set_search_roots};
+                        .set_search_site = real.set_search_site};
     workflows.close = real.close;
     start(workflows);
 

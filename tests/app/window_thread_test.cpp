@@ -215,9 +215,9 @@ TEST_F(WindowThreadTest, AClickWhoseThreadTheSystemRefusesIsDroppedAndLaterClick
     std::mutex resolved_mutex;
     std::vector<Text> resolved;
     Workflows workflows;
-    workflows.resolve_magnet = [&](Text link) {
+    workflows.resolve_magnet = [&](RowLinks links) {
         const std::lock_guard lock(resolved_mutex);
-        resolved.push_back(std::move(link));
+        resolved.push_back(std::move(links.details));
     };
     EventHandlers handlers(window, refusing.parts(), state, std::move(workflows));
     show();

@@ -240,7 +240,7 @@ TEST_F(ResultSearchTest, AFallbackIsToldAgainstTheRootsTheListWasMadeFrom) {
         ASSERT_GE(search_statuses.size(), 1u);
         EXPECT_EQ(search_statuses.back(), c.search_status);
         EXPECT_EQ(view_.sites().back(), c.search_site);
-        search_->set_roots(c.paged_with);
+        search_->set_site({.roots = c.paged_with, .definition = std::nullopt});
         next_page(Paging::replace_list);
         EXPECT_EQ(view_.rows(), rows_of({2}));
         const auto page_statuses = view_.statuses();
