@@ -72,6 +72,7 @@ void ResultModel::clear() {
     // list ever shown for the rest of the program's life: the swap hands it
     // to a temporary that frees it.
     decltype(rows_)().swap(rows_);
+    decltype(follow_)().swap(follow_);
     shown_ = 0;
     endResetModel();
 }
@@ -84,6 +85,13 @@ int ResultModel::add_row() {
 }
 
 void ResultModel::set_cell(int row, int column, const Text& text) {
+    if (column == follow_column && row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
+        if (follow_.size() <= static_cast<std::size_t>(row)) {
+            follow_.resize(static_cast<std::size_t>(row) + 1);
+        }
+        follow_[static_cast<std::size_t>(row)] = text;
+        return;
+    }
     if (!holds(row, column)) return;
     rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
     // A row not yet announced is drawn from its cells when it is.
@@ -93,6 +101,9 @@ void ResultModel::set_cell(int row, int column, const Text& text) {
 }
 
 Text ResultModel::cell(int row, int column) const {
+    if (column == follow_column && row >= 0 && static_cast<std::size_t>(row) < follow_.size()) {
+        return follow_[static_cast<std::size_t>(row)];
+    }
     if (!holds(row, column)) return {};
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }

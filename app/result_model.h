@@ -10,7 +10,8 @@
 
 #include "text/text.h"
 
-// The rows of the result list: a title and a detail-page address per row.
+// The rows of the result list: a title and a detail-page address per row,
+// and unseen beside them the row's own link.
 // Cells are kept as the GBK the workflows wrote, so a cell reads back exactly
 // as written; the view gets them converted only for the rows it draws.
 //
@@ -27,6 +28,9 @@ class ResultModel final : public QAbstractTableModel {
     // The detail-page address; its cells are shown with a password masked
     // and read back whole.
     static constexpr int address_column = 1;
+    // The link the row itself offers (its magnet link, or the page or file
+    // that gives one): kept with the row, never shown.
+    static constexpr int follow_column = 2;
 
     explicit ResultModel(QObject* parent = nullptr);
     ResultModel(const ResultModel&) = delete;
@@ -58,6 +62,9 @@ class ResultModel final : public QAbstractTableModel {
     [[nodiscard]] bool holds(int row, int column) const;
 
     std::vector<std::array<Text, column_count>> rows_;
+    // The follow_column's cells, up to the last row that has one: the
+    // built-in site's rows have none, and cost nothing for it.
+    std::vector<Text> follow_;
     std::array<QString, column_count> headings_;
     // Rows [0, shown_) are the ones the view knows of.
     std::size_t shown_ = 0;

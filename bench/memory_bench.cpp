@@ -90,7 +90,7 @@ std::string start_site_process() {
 struct Fixture {
     Fixture() {
         search = std::make_unique<ResultSearch>(operations.view(), operations.scheduler(), state,
-                                                std::vector<Text>{Text(site_root)});
+                                                SearchSite{.roots = {Text(site_root)}, .definition = {}});
         window.show_centred();
     }
 

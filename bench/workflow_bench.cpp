@@ -51,7 +51,7 @@ struct Fixture {
           site([this](const test_site::Request&) { return test_site::page(page); }) {
         site.start();
         search = std::make_unique<ResultSearch>(operations.view(), operations.scheduler(), state,
-                                                std::vector<Text>{Text(site.url(""))});
+                                                SearchSite{.roots = {Text(site.url(""))}, .definition = {}});
         window.show_centred();
     }
     // Runs the window thread's event loop, as the program does while a search

@@ -5,8 +5,10 @@
 
 #include <utility>
 
+#include "search/list_site.h"
 #include "search/magnet.h"
 #include "search/result_search.h"
+#include "search/site_magnet.h"
 #include "search/texts.h"
 #include "search/update_check.h"
 #include "search/window_view.h"
@@ -16,10 +18,18 @@ namespace {
 // A resolution on its worker. What escapes it (out of memory for a huge
 // page, say) ends the run with the failure a person can act on; once the
 // window has closed, nothing can be shown and the run just ends.
-std::function<void(RowLinks)> resolving_magnet(const WindowParts& window, MagnetUse use) {
-    return [window, use](const RowLinks& links) {
+// The rows shown came from `list_site`'s site: their links are followed on
+// its terms.
+std::function<void(RowLinks)> resolving_magnet(const WindowParts& window,
+                                               std::shared_ptr<const ListSite> list_site,
+                                               MagnetUse use) {
+    return [window, list_site = std::move(list_site), use](const RowLinks& links) {
         try {
-            resolve_magnet(window, links.details, use);
+            if (const std::optional<DefinitionSite> site = list_site->get()) {
+                resolve_site_row(window, *site, links, use);
+            } else {
+                resolve_magnet(window, links.details, use);
+            }
         } catch (...) {
             try {
                 window.view.show_status(workflow_texts().magnet_not_found);
@@ -33,8 +43,10 @@ std::function<void(RowLinks)> resolving_magnet(const WindowParts& window, Magnet
 
 Workflows make_workflows(const WindowParts& window, ProgramState& state, const Sites& sites,
                          std::shared_ptr<NoticeReading> notice_ahead) {
-    auto result_search =
-        std::make_shared<ResultSearch>(window.view, window.scheduler, state, sites.search_roots);
+    auto list_site = std::make_shared<ListSite>();
+    auto result_search = std::make_shared<ResultSearch>(
+        window.view, window.scheduler, state,
+        SearchSite{.roots = sites.search_roots, .definition = sites.definition}, list_site);
     return Workflows{
         .check_update =
             [window, notice_address = sites.notice_page,
@@ -45,8 +57,8 @@ Workflows make_workflows(const WindowParts& window, ProgramState& state, const S
         .search = [result_search](const Text& keyword) { result_search->search(keyword); },
         .page = [result_search](Paging paging,
                                 const Text& keyword) { result_search->page(paging, keyword); },
-        .resolve_magnet = resolving_magnet(window, MagnetUse::open),
-        .copy_magnet = resolving_magnet(window, MagnetUse::copy),
+        .resolve_magnet = resolving_magnet(window, list_site, MagnetUse::open),
+        .copy_magnet = resolving_magnet(window, list_site, MagnetUse::copy),
         .close =
             [result_search, ahead = std::move(notice_ahead)] {
                 result_search->call_off();

@@ -32,7 +32,9 @@ void watch_late_failure(const WindowParts& window, const Text& magnet,
     });
 }
 
-void hand_over(const WindowParts& window, const Text& magnet, MagnetUse use) {
+}  // namespace
+
+void hand_over_magnet(const WindowParts& window, const Text& magnet, MagnetUse use) {
     const WorkflowTexts& texts = workflow_texts();
     if (use == MagnetUse::copy) {
         window.desktop.set_clipboard(magnet);
@@ -55,14 +57,12 @@ void hand_over(const WindowParts& window, const Text& magnet, MagnetUse use) {
     window.view.show_status(texts.magnet_not_taken);
 }
 
-}  // namespace
-
 bool is_magnet_link(const Text& address) { return starts_with_ignoring_case(address, "magnet:"); }
 
 void resolve_magnet(const WindowParts& window, const Text& link, MagnetUse use) {
     // A row may name its magnet link itself: there is no page to read.
     if (is_magnet_link(link)) {
-        hand_over(window, link, use);
+        hand_over_magnet(window, link, use);
         return;
     }
     if (const auto fault = address_status(link)) {
@@ -88,5 +88,5 @@ void resolve_magnet(const WindowParts& window, const Text& link, MagnetUse use) 
         window.view.show_status(texts.magnet_not_found);
         return;
     }
-    hand_over(window, magnet, use);
+    hand_over_magnet(window, magnet, use);
 }

@@ -24,5 +24,9 @@ enum class MagnetUse {
 // all; the worker waits for that handler's end.
 void resolve_magnet(const WindowParts& window, const Text& link, MagnetUse use = MagnetUse::open);
 
+// Puts `magnet` to `use`, with the status that says what became of it. On
+// a worker: an open waits for the desktop's answer.
+void hand_over_magnet(const WindowParts& window, const Text& magnet, MagnetUse use);
+
 // Whether `address` begins with "magnet:", ASCII letters in any case.
 [[nodiscard]] bool is_magnet_link(const Text& address);

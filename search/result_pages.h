@@ -10,6 +10,9 @@
 struct ResultRow {
     Text title;
     Text detail_address;
+    // What the row itself offers to follow: its magnet link, or the page or
+    // file that gives one; empty when it offers nothing of its own.
+    Text follow{};
 };
 
 // The search site's result page `page` for `keyword`: the root, "/s/", every

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "search/fetch_failure.h"
+#include "search/list_site.h"
+#include "search/page_rows.h"
 #include "search/page_text.h"
 #include "search/program_state.h"
 #include "search/result_pages.h"
+#include "search/site_pages.h"
 #include "search/site_roots.h"
 #include "search/texts.h"
 #include "search/window_view.h"
@@ -22,18 +25,6 @@
 #include "web/url_resolve.h"
 
 namespace {
-
-// A result page as a run reads it: fetched, decoded and matched, all off the
-// window's thread.
-struct PageRows {
-    // Set when the page cannot be used: not read whole, or an error page in
-    // its place.
-    std::optional<Text> failure;
-    std::vector<ResultRow> rows;
-    // The root that gave the page, and its new address when it has moved.
-    Text root;
-    Text moved_root;
-};
 
 PageRows read_page_rows(const std::vector<Text>& roots, const Text& path,
                         const KeepGoing& keep_going) {
@@ -55,6 +46,14 @@ PageRows read_page_rows(const std::vector<Text>& roots, const Text& path,
     return rows;
 }
 
+// Page `page` of results for `keyword` from `site`: its definition's pages
+// when it has one, the built-in site's otherwise.
+PageRows read_rows(const std::optional<DefinitionSite>& site, const std::vector<Text>& roots,
+                   const Text& keyword, int page, const KeepGoing& keep_going) {
+    if (site) return read_site_rows(*site, roots, keyword, page, keep_going);
+    return read_page_rows(roots, result_page_path(keyword, page), keep_going);
+}
+
 // The status for a page that could not be used; empty for one that can.
 Text failure_of(const std::optional<PageRows>& read) {
     if (!read) return workflow_texts().fetch_failed;
@@ -71,6 +70,7 @@ void show_rows(WindowView& view, const std::vector<Text>& made_from, const PageR
         const int index = view.list_add_row();
         view.list_set_cell(index, 0, row.title);
         view.list_set_cell(index, 1, row.detail_address);
+        if (!row.follow.empty()) view.list_set_cell(index, 2, row.follow);
     }
     const WorkflowTexts& texts = workflow_texts();
     Text status = texts.double_click_hint;
@@ -95,20 +95,30 @@ void show_rows(WindowView& view, const std::vector<Text>& made_from, const PageR
 struct ResultSearch::CommandContext : std::enable_shared_from_this<CommandContext> {
     using Show = std::function<void(CommandContext&, const std::optional<PageRows>&)>;
 
-    CommandContext(WindowView& view, WorkScheduler& scheduler, ProgramState& state,
-                   std::vector<Text> roots)
-        : view(view), scheduler(scheduler), state(state), roots(std::move(roots)) {}
+    CommandContext(WindowView& view, WorkScheduler& scheduler, ProgramState& state, SearchSite site,
+                   std::shared_ptr<ListSite> list_site)
+        : view(view),
+          scheduler(scheduler),
+          state(state),
+          roots(std::move(site.roots)),
+          definition(std::move(site.definition)),
+          list_site(std::move(list_site)) {}
 
     void begin(Text busy);
     void load_changed(CommandQueue::Load load);
     void end(CommandHandle& handle);
-    void read_then(CommandHandle handle, std::vector<Text> tried, const Text& path, Show show);
+    void read_then(CommandHandle handle, std::optional<DefinitionSite> site,
+                   std::vector<Text> tried, const Text& keyword, int page, Show show);
 
     void search(CommandHandle handle, const Text& keyword);
     void load_page(CommandHandle handle, Paging paging, const Text& keyword);
-    void show_found(const std::optional<PageRows>& read, std::vector<Text> made_from);
+    void show_found(const std::optional<PageRows>& read, std::vector<Text> made_from,
+                    std::optional<DefinitionSite> site);
     void show_page(const CommandHandle& handle, int page, Paging paging,
-                   const std::optional<PageRows>& read, std::vector<Text> made_from);
+                   const std::optional<PageRows>& read, std::vector<Text> made_from,
+                   std::optional<DefinitionSite> site);
+    void list_made(const PageRows& read, std::vector<Text> made_from,
+                   std::optional<DefinitionSite> site);
 
     WindowView& view;
     WorkScheduler& scheduler;
@@ -116,11 +126,17 @@ struct ResultSearch::CommandContext : std::enable_shared_from_this<CommandContex
     // Tried in order by a search: at least one. Read as each command
     // begins, and set, on the window's thread.
     std::vector<Text> roots;
+    // The definition the roots are read through; none for the built-in site.
+    std::optional<DefinitionSite> definition;
     // The root that gave the list shown, which serves its paging, and the
     // roots in force when the list was made, against which its statuses
     // tell a fallback; empty before the first list.
     Text list_root;
     std::vector<Text> list_roots;
+    // The definition of the site the list shown came from, which pages it
+    // on and follows its rows' links.
+    std::optional<DefinitionSite> list_definition;
+    std::shared_ptr<ListSite> list_site;
     // What the command under way reads; empty when none is.
     Text busy_status;
     std::size_t waiting = 0;
@@ -167,14 +183,15 @@ void ResultSearch::CommandContext::end(CommandHandle& handle) {
 // Reads `path` under the first of `tried` that answers, off the window's
 // thread, for as long as the command wants it, then has `show` show what
 // came, and ends the command on every path.
-void ResultSearch::CommandContext::read_then(CommandHandle handle, std::vector<Text> tried,
-                                             const Text& path, Show show) {
+void ResultSearch::CommandContext::read_then(CommandHandle handle,
+                                             std::optional<DefinitionSite> site,
+                                             std::vector<Text> tried, const Text& keyword, int page,
+                                             Show show) {
     // Asked before the handle moves to the continuation.
     std::function<bool()> wanted = handle.wanted_check();
     scheduler.in_background(
-        [tried = std::move(tried), path, wanted = std::move(wanted)] {
-            return read_page_rows(tried, path, wanted);
-        },
+        [site = std::move(site), tried = std::move(tried), keyword, page,
+         wanted = std::move(wanted)] { return read_rows(site, tried, keyword, page, wanted); },
         [context = weak_from_this(), handle = std::move(handle),
          show = std::move(show)](const std::optional<PageRows>& read) mutable {
             const std::shared_ptr<CommandContext> alive = context.lock();
@@ -197,14 +214,16 @@ void ResultSearch::CommandContext::read_then(CommandHandle handle, std::vector<T
 
 void ResultSearch::CommandContext::search(CommandHandle handle, const Text& keyword) {
     begin(workflow_texts().searching);
-    read_then(std::move(handle), roots, result_page_path(keyword, 1),
-              [made_from = roots](CommandContext& context, const std::optional<PageRows>& read) {
-                  context.show_found(read, made_from);
+    read_then(std::move(handle), definition, roots, keyword, 1,
+              [made_from = roots, site = definition](CommandContext& context,
+                                                     const std::optional<PageRows>& read) {
+                  context.show_found(read, made_from, site);
               });
 }
 
 void ResultSearch::CommandContext::show_found(const std::optional<PageRows>& read,
-                                              std::vector<Text> made_from) {
+                                              std::vector<Text> made_from,
+                                              std::optional<DefinitionSite> site) {
     if (const Text failure = failure_of(read); !failure.empty()) {
         view.show_status(failure);
         return;
@@ -215,8 +234,16 @@ void ResultSearch::CommandContext::show_found(const std::optional<PageRows>& rea
         state.current_page = 1;
         show_rows(view, made_from, *read);
     });
-    list_root = read->root;
+    list_made(*read, std::move(made_from), std::move(site));
+}
+
+// A list is shown: its site pages it on and follows its rows' links.
+void ResultSearch::CommandContext::list_made(const PageRows& read, std::vector<Text> made_from,
+                                             std::optional<DefinitionSite> site) {
+    list_root = read.root;
     list_roots = std::move(made_from);
+    list_definition = std::move(site);
+    list_site->set(list_definition);
 }
 
 void ResultSearch::CommandContext::load_page(CommandHandle handle, Paging paging,
@@ -227,21 +254,30 @@ void ResultSearch::CommandContext::load_page(CommandHandle handle, Paging paging
     // it as the list is.
     const auto page =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(state.current_page) + 1U);
-    begin(fetching_page(page));
     // The list's own site pages on; before any list, the roots are tried as
     // a search tries them.
-    std::vector<Text> tried = list_root.empty() ? roots : std::vector<Text>{list_root};
-    Show show = [handle, page, paging, made_from = list_root.empty() ? roots : list_roots](
+    const bool listed = !list_root.empty();
+    std::optional<DefinitionSite> site = listed ? list_definition : definition;
+    // A definition that asks for no page gives all its results at once: the
+    // list shown is all there is, and it stays.
+    if (site && !site->compiled->pages && page > 1) {
+        view.show_status(workflow_texts().one_page_only);
+        end(handle);
+        return;
+    }
+    begin(fetching_page(page));
+    std::vector<Text> tried = listed ? std::vector<Text>{list_root} : roots;
+    Show show = [handle, page, paging, made_from = listed ? list_roots : roots, site](
                     CommandContext& context, const std::optional<PageRows>& read) {
-        context.show_page(handle, page, paging, read, made_from);
+        context.show_page(handle, page, paging, read, made_from, site);
     };
-    read_then(std::move(handle), std::move(tried), result_page_path(keyword, page),
-              std::move(show));
+    read_then(std::move(handle), std::move(site), std::move(tried), keyword, page, std::move(show));
 }
 
 void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int page, Paging paging,
                                              const std::optional<PageRows>& read,
-                                             std::vector<Text> made_from) {
+                                             std::vector<Text> made_from,
+                                             std::optional<DefinitionSite> site) {
     // Nothing, or only part of the page, was read: a cut-off list would pass
     // for a whole page.
     if (const Text failure = failure_of(read); !failure.empty()) {
@@ -253,8 +289,7 @@ void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int pa
         if (paging == Paging::replace_list) view.list_clear();
         show_rows(view, made_from, *read);
     });
-    list_root = read->root;
-    list_roots = std::move(made_from);
+    list_made(*read, std::move(made_from), std::move(site));
     // The label follows a second later, unless a later command has started
     // meanwhile: it would then speak of a list that is no longer shown.
     scheduler.call_later(1000, [context = weak_from_this(), handle] {
@@ -265,8 +300,9 @@ void ResultSearch::CommandContext::show_page(const CommandHandle& handle, int pa
 }
 
 ResultSearch::ResultSearch(WindowView& view, WorkScheduler& scheduler, ProgramState& state,
-                           std::vector<Text> roots)
-    : context_(std::make_shared<CommandContext>(view, scheduler, state, std::move(roots))),
+                           SearchSite site, std::shared_ptr<ListSite> list_site)
+    : context_(std::make_shared<CommandContext>(view, scheduler, state, std::move(site),
+                                                std::move(list_site))),
       commands_([context = std::weak_ptr<CommandContext>(context_)](CommandQueue::Load load) {
           if (const std::shared_ptr<CommandContext> alive = context.lock())
               alive->load_changed(load);
@@ -291,5 +327,7 @@ void ResultSearch::page(Paging paging, const Text& keyword) {
 void ResultSearch::call_off() { commands_.call_off(); }
 
 void ResultSearch::set_site(SearchSite site) {
-    if (!site.roots.empty()) context_->roots = std::move(site.roots);
+    if (site.roots.empty()) return;
+    context_->roots = std::move(site.roots);
+    context_->definition = std::move(site.definition);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/command_queue.h"
+#include "search/list_site.h"
 #include "search/paging.h"
 #include "search/search_site.h"
 #include "text/text.h"
@@ -28,9 +29,10 @@ struct ProgramState;
 // reads its page the status says so and the window is busy.
 class ResultSearch {
   public:
-    // `roots`: at least one.
-    ResultSearch(WindowView& view, WorkScheduler& scheduler, ProgramState& state,
-                 std::vector<Text> roots);
+    // `site`: at least one root. `list_site`, when given, is told the site
+    // of each list shown, for the workers that follow its rows' links.
+    ResultSearch(WindowView& view, WorkScheduler& scheduler, ProgramState& state, SearchSite site,
+                 std::shared_ptr<ListSite> list_site = std::make_shared<ListSite>());
     // Calls off what is under way: nothing of it reaches the window after.
     ~ResultSearch();
     ResultSearch(const ResultSearch&) = delete;

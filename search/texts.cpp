@@ -46,6 +46,13 @@ const WorkflowTexts& workflow_texts() {
         .address_bad_port = gbk("下站地址的端口有误"),
         .address_broken_character = gbk("下站地址含残缺的汉字"),
         .address_bad_international_host = gbk("下站地址的国际域名无效"),
+        .site_said_before = gbk("网站答复："),
+        .browser_check = gbk("网站要求先在浏览器里通过验证"),
+        .rows_unreadable = gbk("找到了结果，但一条也读不出"),
+        .page_given_up = gbk("网页异常复杂，已放弃读取"),
+        .one_page_only = gbk("这个网站的结果只有一页"),
+        .search_address_refused = gbk("网站定义给出的搜索地址不可用"),
+        .torrent_file_only = gbk("这个结果只有种子文件，没有磁力链接"),
         .new_version_message = gbk("已有新版本更新，请到下载地址下载。"),
     };
     return texts;
@@ -117,7 +124,36 @@ Text http_refusal_status(int status) {
 // Counts the texts above, so that a text added to them is not left out of
 // every_status_at_its_longest() by oversight: when this fails, list the new
 // text there if the status label can show it, then count it here.
-static_assert(sizeof(WorkflowTexts) == 39 * sizeof(Text));
+static_assert(sizeof(WorkflowTexts) == 46 * sizeof(Text));
+
+Text site_said_status(std::string_view message) {
+    std::string shown;
+    std::size_t characters = 0;
+    bool blank = false;
+    for (std::size_t at = 0; at < message.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(message[at]);
+        if (byte <= 0x20) {
+            blank = !shown.empty();
+            continue;
+        }
+        // A character begins at every byte that does not continue one.
+        const bool begins = (byte & 0xC0U) != 0x80U;
+        if (begins) {
+            if (characters + (blank ? 1 : 0) >= site_said_characters) {
+                shown += "\u2026";
+                break;
+            }
+            if (blank) {
+                shown += ' ';
+                ++characters;
+            }
+            blank = false;
+            ++characters;
+        }
+        shown += message[at];
+    }
+    return workflow_texts().site_said_before + utf8_to_gbk(Text(std::move(shown)));
+}
 
 std::vector<Text> every_status_at_its_longest() {
     const WorkflowTexts& texts = workflow_texts();
@@ -146,5 +182,13 @@ std::vector<Text> every_status_at_its_longest() {
         texts.address_bad_port,
         texts.address_broken_character,
         texts.address_bad_international_host,
+        site_said_status("\u6C49\u6C49\u6C49\u6C49\u6C49\u6C49\u6C49\u6C49\u6C49\u6C49\u6C49\u6C49"
+                         "\u6C49\u6C49\u6C49\u6C49"),
+        texts.browser_check,
+        texts.rows_unreadable,
+        texts.page_given_up,
+        texts.one_page_only,
+        texts.search_address_refused,
+        texts.torrent_file_only,
     };
 }

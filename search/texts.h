@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "text/text.h"
@@ -65,6 +66,24 @@ struct WorkflowTexts {
     Text address_bad_port;
     Text address_broken_character;
     Text address_bad_international_host;
+
+    // A site read through its definition. Its own message (an error
+    // selector's) follows site_said_before.
+    Text site_said_before;
+    // Its protection service answered with a browser check, which only a
+    // browser that runs the check's script gets past.
+    Text browser_check;
+    // The page held rows, but none had the fields the definition says a
+    // row must have: the definition no longer fits the site's pages.
+    Text rows_unreadable;
+    // The page was built to cost more to read than any page of results.
+    Text page_given_up;
+    // 下一页 or 加入下一页 on a site whose definition asks for no page.
+    Text one_page_only;
+    // The definition's templates made no address a request can go to.
+    Text search_address_refused;
+    // The row offers a .torrent file, and no magnet link.
+    Text torrent_file_only;
 
     Text new_version_message;
 };
@@ -134,6 +153,12 @@ struct ChoiceTexts {
 
 // "获取失败，网站拒绝了请求（HTTP N）"
 [[nodiscard]] Text http_refusal_status(int status);
+
+// site_said_before and what the site said (UTF-8), its blanks made one and
+// cut short with "…" past site_said_characters characters, so that the
+// status fits its label.
+[[nodiscard]] Text site_said_status(std::string_view message);
+inline constexpr std::size_t site_said_characters = 13;
 
 // The longest values the variable parts of the statuses are expected to take.
 inline constexpr int longest_likely_page = 9999;

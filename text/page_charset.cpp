@@ -185,7 +185,9 @@ PageCharset meta_charset(std::string_view body, PageCharset found) {
             const std::string label = meta_label(head, at);
             std::string name = charset_named(label);
             if (is_utf16_name(name)) name = utf8_name;
-            if (!name.empty()) return {.name = name, .unknown_label = found.unknown_label};
+            if (!name.empty()) {
+                return {.name = name, .unknown_label = found.unknown_label, .named = true};
+            }
             if (!label.empty() && found.unknown_label.empty()) found.unknown_label = label;
         } else if (rest.size() > 1 &&
                    (is_ascii_letter(rest[1]) ||
@@ -225,15 +227,27 @@ PageCharset find_page_charset(std::string_view content_type, std::string_view bo
     // (often Latin-1) is wrong far more often than the page's own first bytes.
     if (const std::string_view name = bom_charset(body); !name.empty()) {
         found.name = std::string(name);
+        found.named = true;
         return found;
     }
     const std::string_view header_label = charset_parameter(content_type);
     if (std::string name = charset_named(header_label); !name.empty()) {
         found.name = is_utf16_name(name) ? utf16_order(std::move(name)) : std::move(name);
+        found.named = true;
         return found;
     }
     if (!trimmed(header_label).empty()) found.unknown_label = std::string(header_label);
     return meta_charset(body, std::move(found));
+}
+
+PageCharset find_page_charset(std::string_view content_type, std::string_view body,
+                              std::string_view fallback_label) {
+    PageCharset found = find_page_charset(content_type, body);
+    if (found.named) return found;
+    if (std::string name = charset_named(fallback_label); !name.empty()) {
+        found.name = is_utf16_name(name) ? utf16_order(std::move(name)) : std::move(name);
+    }
+    return found;
 }
 
 bool is_utf8(const PageCharset& charset) { return charset.name == utf8_name; }

@@ -18,6 +18,9 @@ struct PageCharset {
     // empty when there was none. Such a label is passed over, as browsers
     // pass it over.
     std::string unknown_label;
+    // Whether the page named its charset (a mark, its header or a <meta>),
+    // rather than the charset being taken for want of a name.
+    bool named = false;
 };
 
 // In the order browsers follow: a byte-order mark at the start of `body`;
@@ -32,6 +35,12 @@ struct PageCharset {
 // that its header says is in UTF-16 is read in the label's byte order, and
 // a bare "utf-16" is little-endian.
 [[nodiscard]] PageCharset find_page_charset(std::string_view content_type, std::string_view body);
+
+// As above, but a page that names no charset ICU knows is read in the
+// charset `fallback_label` names (a label as a header writes it), when ICU
+// knows that one: the charset its site is known to write in.
+[[nodiscard]] PageCharset find_page_charset(std::string_view content_type, std::string_view body,
+                                            std::string_view fallback_label);
 
 // Whether `charset` is UTF-8, which the page's bytes are taken in as they
 // stand.

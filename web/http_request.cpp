@@ -211,11 +211,8 @@ Text reached_address(const Text& asked, std::string reached) {
     return Text(std::move(reached));
 }
 
-}  // namespace
-
-Page fetch_page(const Text& url, const KeepGoing& keep_going) {
-    TransferResult result =
-        run_request({.url = url, .body_up_to_nul = true, .keep_going = keep_going});
+// The page `result` gave for `url`.
+Page page_of(const Text& url, TransferResult result) {
     Text address =
         result.redirected_to.empty() ? url : reached_address(url, std::move(result.redirected_to));
     return {.body = std::move(result.body),
@@ -224,6 +221,32 @@ Page fetch_page(const Text& url, const KeepGoing& keep_going) {
             .content_type = Text(result.content_type),
             .address = std::move(address),
             .moved_for_good_to = Text(result.moved_for_good_to)};
+}
+
+}  // namespace
+
+Page fetch_page(const Text& url, const KeepGoing& keep_going) {
+    return page_of(url,
+                   run_request({.url = url, .body_up_to_nul = true, .keep_going = keep_going}));
+}
+
+Page fetch_page(const PageAsk& ask, const KeepGoing& keep_going, Text* received_headers) {
+    Text headers;
+    for (const Text& line : ask.header_lines) {
+        if (!headers.empty()) headers += "\r\n";
+        headers += line;
+    }
+    Bytes form = ask.form;
+    Text answered;
+    TransferResult result = run_request({.url = ask.url,
+                                         .method = ask.post ? 1 : 0,
+                                         .headers = &headers,
+                                         .received_headers = &answered,
+                                         .post_bytes = ask.post ? &form : nullptr,
+                                         .body_up_to_nul = true,
+                                         .keep_going = keep_going});
+    if (received_headers != nullptr) *received_headers = std::move(answered);
+    return page_of(ask.url, std::move(result));
 }
 
 Text header_value(const Text& text) {

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <vector>
+
 #include "text/text.h"
 #include "web/fetch_outcome.h"
 #include "web/keep_going.h"
@@ -66,6 +68,22 @@ struct Page {
 // is not taken for one never read, nor an error page for the page asked for.
 // `keep_going` can call the fetch off while it runs (keep_going.h).
 [[nodiscard]] Page fetch_page(const Text& url, const KeepGoing& keep_going = {});
+
+// A page asked for as a site's own description of it says.
+struct PageAsk {
+    Text url;
+    // POST with `form` as its body; else GET.
+    bool post = false;
+    Bytes form{};
+    // "Name: value", sent in this order; each outranks the default line of
+    // its name (a Referer of the caller's, say).
+    std::vector<Text> header_lines{};
+};
+
+// fetch_page for `ask`. `received_headers`, when given, gets the final
+// response's status and header lines.
+[[nodiscard]] Page fetch_page(const PageAsk& ask, const KeepGoing& keep_going,
+                              Text* received_headers = nullptr);
 
 // What follows the first ":" of a header line, without the spaces at its
 // ends; empty when there is no ":".

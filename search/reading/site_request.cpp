@@ -4,6 +4,7 @@
 #include "search/reading/site_request.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "search/addresses.h"
@@ -105,15 +106,23 @@ std::variant<SiteRequest, std::string> request_for(const CompiledSite& site,
         request.url += *form;
     }
     if (!addresses::is_web_address(request.url)) return addresses::not_an_address(request.url);
-    for (const CompiledHeader& header : site.headers) {
-        for (const Template& value : header.values) {
-            request.header_lines.push_back(header.name + ": " + header_value(value.render(values)));
-        }
-    }
+    std::vector<std::string> own = site_header_lines(site, values);
+    request.header_lines.insert(request.header_lines.end(), std::make_move_iterator(own.begin()),
+                                std::make_move_iterator(own.end()));
     return request;
 }
 
 }  // namespace
+
+std::vector<std::string> site_header_lines(const CompiledSite& site, const TemplateValues& values) {
+    std::vector<std::string> lines;
+    for (const CompiledHeader& header : site.headers) {
+        for (const Template& value : header.values) {
+            lines.push_back(header.name + ": " + header_value(value.render(values)));
+        }
+    }
+    return lines;
+}
 
 TemplateValues search_values(const CompiledSite& site, std::string_view keywords, int page,
                              const SettingValues& settings, int year) {

@@ -34,6 +34,11 @@ using SettingValues = std::map<std::string, std::string, std::less<>>;
 [[nodiscard]] TemplateValues search_values(const CompiledSite& site, std::string_view keywords,
                                            int page, const SettingValues& settings, int year);
 
+// The header lines the definition sends with every request to its site, in
+// the order it writes them: "Name: value".
+[[nodiscard]] std::vector<std::string> site_header_lines(const CompiledSite& site,
+                                                         const TemplateValues& values);
+
 // One request for each of the site's paths, in order, at `link` (a site
 // address ending in "/"); or one line saying why they cannot be made (an
 // address the rule refuses, a method that is neither get nor post).

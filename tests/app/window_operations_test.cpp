@@ -77,12 +77,17 @@ TEST_F(WindowOperationsTest, CellsAreEmptyOutsideTheListAndSelectionIsMinusOneWi
     EXPECT_EQ(operations.view().list_add_row(), 0);
     EXPECT_EQ(operations.view().list_add_row(), 1);
     operations.view().list_set_cell(1, 1, Text("http://search.chenglan.example/d/9.html"));
-    for (const auto& [row, column] : {std::pair{-1, 0}, {2, 0}, {1, 2}, {1, -1}}) {
+    for (const auto& [row, column] : {std::pair{-1, 0}, {2, 0}, {2, 2}, {1, 3}, {1, -1}}) {
         operations.view().list_set_cell(row, column, Text("x"));
         EXPECT_EQ(operations.view().list_cell(row, column), Text());
     }
     EXPECT_EQ(operations.view().list_cell(1, 0), Text());
     EXPECT_EQ(operations.view().list_cell(1, 1), Text("http://search.chenglan.example/d/9.html"));
+    // A row's own link is kept beside it, and the list shows two columns.
+    operations.view().list_set_cell(0, 2, Text("magnet:?xt=urn:btih:0"));
+    EXPECT_EQ(operations.view().list_cell(0, 2), Text("magnet:?xt=urn:btih:0"));
+    EXPECT_EQ(operations.view().list_cell(1, 2), Text());
+    EXPECT_EQ(window.results().columnCount(), 2);
 
     window.results().show_pending_rows();
     find<ResultView>(u"超级列表框1")->selectRow(1);
@@ -90,6 +95,7 @@ TEST_F(WindowOperationsTest, CellsAreEmptyOutsideTheListAndSelectionIsMinusOneWi
     operations.view().list_clear();
     EXPECT_EQ(operations.view().list_selected_row(), -1);
     EXPECT_EQ(operations.view().list_add_row(), 0);
+    EXPECT_EQ(operations.view().list_cell(0, 2), Text());
 }
 
 TEST_F(WindowOperationsTest, NewRowsReadBackAtOnceAndReachTheViewInABatch) {

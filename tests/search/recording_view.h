@@ -23,6 +23,8 @@ class RecordingView : public WindowView {
     struct Row {
         Text title;
         Text address;
+        // The row's own link, kept unseen beside it.
+        Text follow{};
         friend bool operator==(const Row&, const Row&) = default;
     };
 
@@ -64,12 +66,17 @@ class RecordingView : public WindowView {
     void list_set_cell(int row, int column, const Text& text) override {
         const std::lock_guard lock(mutex_);
         if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-        (column == 0 ? rows_[row].title : rows_[row].address) = text;
+        if (column < 0 || column > 2) return;
+        (column == 0   ? rows_[row].title
+         : column == 1 ? rows_[row].address
+                       : rows_[row].follow) = text;
     }
     Text list_cell(int row, int column) override {
         const std::lock_guard lock(mutex_);
-        if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column > 1) return {};
-        return column == 0 ? rows_[row].title : rows_[row].address;
+        if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column > 2) return {};
+        return column == 0   ? rows_[row].title
+               : column == 1 ? rows_[row].address
+                             : rows_[row].follow;
     }
     int list_selected_row() override { return -1; }
     void message_box(const Text& text) override {

@@ -44,8 +44,9 @@ class ResultSearchTest : public ::testing::Test {
     void serve(test_site::Handler handler) {
         site_ = std::make_unique<test_site::TestSite>(std::move(handler));
         site_->start();
-        search_ = std::make_unique<ResultSearch>(view_, scheduler_, state_,
-                                                 std::vector<Text>{Text(site_->url(""))});
+        search_ = std::make_unique<ResultSearch>(
+            view_, scheduler_, state_,
+            SearchSite{.roots = {Text(site_->url(""))}, .definition = {}});
     }
     // A search click and a paging command, each run to its end as the
     // window's loop would.
@@ -234,7 +235,8 @@ TEST_F(ResultSearchTest, AFallbackIsToldAgainstTheRootsTheListWasMadeFrom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        search_ = std::make_unique<ResultSearch>(view_, scheduler_, state_, c.searched_with);
+        search_ = std::make_unique<ResultSearch>(
+            view_, scheduler_, state_, SearchSite{.roots = c.searched_with, .definition = {}});
         search_box();
         const auto search_statuses = view_.statuses();
         ASSERT_GE(search_statuses.size(), 1u);
@@ -304,7 +306,7 @@ CommandRun run_command(const Command& command, const test_site::Reply& reply) {
     view.list_set_cell(0, 1, "/old");
     ProgramState state;
     state.current_page = 3;
-    ResultSearch search(view, scheduler, state, {Text(site.url(""))});
+    ResultSearch search(view, scheduler, state, {.roots = {Text(site.url(""))}, .definition = {}});
     if (command.paging) {
         search.page(*command.paging, {});
     } else {
@@ -523,7 +525,7 @@ TEST(ResultSearchFailure, ARunThatThrowsEndsAndLetsTheNextCommandRun) {
     FailingOnce view;
     RecordingScheduler scheduler;
     ProgramState state;
-    ResultSearch search(view, scheduler, state, {Text(site.url(""))});
+    ResultSearch search(view, scheduler, state, {.roots = {Text(site.url(""))}, .definition = {}});
     search.search("a");
     search.page(Paging::replace_list, "a");
     scheduler.run_posted();
