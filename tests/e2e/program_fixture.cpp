@@ -69,7 +69,8 @@ void ProgramFixture::start_program(const std::string& notice_address, bool read_
     if (roots.empty()) roots.emplace_back(site.url(""));
     const Text address(notice_address);
     Workflows workflows =
-        make_workflows(operations.parts(), state, {.search_roots = roots, .notice_page = address},
+        make_workflows(operations.parts(), state,
+                       {.search_roots = roots, .notice_page = address, .definition = definition_},
                        read_ahead ? read_notice_ahead(address) : nullptr);
     if (!update_check) workflows.check_update = nullptr;
     handlers =

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "app/qt_window_parts.h"
 #include "event_wait.h"
 #include "search/program_state.h"
+#include "search/search_site.h"
 #include "test_site.h"
 
 // A program's own text as the window shows it.
@@ -87,6 +89,8 @@ class ProgramFixture : public testing::Test {
     // place of the site's own address.
     void use_search_roots(std::vector<std::string> roots) { search_roots_ = std::move(roots); }
     void use_search_root(std::string root) { use_search_roots({std::move(root)}); }
+    // The search reads its roots through `site`'s definition.
+    void use_definition(DefinitionSite site) { definition_ = std::move(site); }
 
     // What the site answers for one request target in place of its demo page.
     void script(const std::string& target, test_site::Reply reply);
@@ -127,6 +131,7 @@ class ProgramFixture : public testing::Test {
     std::map<std::string, test_site::Reply> scripted_;
     std::string notice_version_ = "1.5";
     std::vector<std::string> search_roots_;
+    std::optional<DefinitionSite> definition_;
 
     // The window's thread writes the hand-offs; the test reads them.
     mutable std::mutex hand_off_mutex_;

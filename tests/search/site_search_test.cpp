@@ -16,8 +16,8 @@
 #include <thread>
 #include <variant>
 
+#include "compiled_definition.h"
 #include "recording_window.h"
-#include "search/definitions/definition_loader.h"
 #include "search/entry_points.h"
 #include "search/program_state.h"
 #include "search/reading/compiled_site.h"
@@ -34,15 +34,7 @@ using test_site::Reply;
 using test_site::Request;
 
 DefinitionSite compiled(const std::string& yaml, reading::SettingValues settings = {}) {
-    const definitions::Reading read = definitions::load_definition("test.yml", yaml);
-    if (const std::string* refusal = read.refusal()) throw std::runtime_error(*refusal);
-    auto site = reading::compile_site(*read.site(), read.file);
-    if (const std::string* refusal = std::get_if<std::string>(&site)) {
-        throw std::runtime_error(*refusal);
-    }
-    return {.compiled = std::make_shared<const reading::CompiledSite>(
-                std::get<reading::CompiledSite>(std::move(site))),
-            .settings = std::move(settings)};
+    return compiled_definition(yaml, std::move(settings));
 }
 
 // A definition of a table site; `search` is its search block's paths and
