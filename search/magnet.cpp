@@ -7,13 +7,11 @@
 
 #include "search/desktop.h"
 #include "search/fetch_failure.h"
-#include "search/page_text.h"
+#include "search/page_reading.h"
 #include "search/texts.h"
 #include "search/window_parts.h"
 #include "search/window_view.h"
 #include "search/work_scheduler.h"
-#include "text/between.h"
-#include "text/html_references.h"
 #include "text/text_ops.h"
 #include "web/http_request.h"
 
@@ -78,11 +76,8 @@ void resolve_magnet(const WindowParts& window, const Text& link, MagnetUse use) 
         window.view.show_status(*failure);
         return;
     }
-    const Text page = searched_page_text(link, fetched);
     window.view.show_status(texts.resolving_three_dots);
-    // The link stands in an href, where "&" is written "&amp;".
-    const Text magnet = decode_character_references(
-        text_between(page, texts.magnet_start, texts.magnet_end), ReferencePlace::attribute);
+    const Text magnet = magnet_on_page(fetched);
     window.view.show_status(texts.resolving_one_dot);
     if (!is_magnet_link(magnet)) {
         window.view.show_status(texts.magnet_not_found);

@@ -10,8 +10,8 @@
 
 #include "search/fetch_failure.h"
 #include "search/list_site.h"
+#include "search/page_reading.h"
 #include "search/page_rows.h"
-#include "search/page_text.h"
 #include "search/program_state.h"
 #include "search/result_pages.h"
 #include "search/site_pages.h"
@@ -19,10 +19,7 @@
 #include "search/texts.h"
 #include "search/window_view.h"
 #include "search/work_scheduler.h"
-#include "text/html_references.h"
 #include "web/http_request.h"
-#include "web/url_parts.h"
-#include "web/url_resolve.h"
 
 namespace {
 
@@ -34,15 +31,7 @@ PageRows read_page_rows(const std::vector<Text>& roots, const Text& path,
                   .root = read.root,
                   .moved_root = read.moved_root};
     // An empty page that was answered is a page without results.
-    if (!rows.failure) {
-        rows.rows = read_result_rows(searched_page_text(read.root + path, read.page));
-        // Hrefs are written as HTML writes attributes, and relative to the
-        // page they stand on, wherever redirects led.
-        for (ResultRow& row : rows.rows) {
-            row.detail_address =
-                whole_address(read.page.address, decode_character_references(row.detail_address));
-        }
-    }
+    if (!rows.failure) rows.rows = finished_rows(read.page);
     return rows;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 澄岚 developers <dev@chenglan.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,11 +11,14 @@
 
 #include "fuzz/support/fuzz_input.h"
 #include "regex/regex_object.h"
+#include "search/page_reading.h"
+#include "search/page_text.h"
 #include "search/result_pages.h"
 #include "search/texts.h"
 #include "text/html_references.h"
 #include "text/percent.h"
 #include "text/text_ops.h"
+#include "web/url_resolve.h"
 
 namespace {
 
@@ -105,12 +109,25 @@ std::optional<Text> shown_in_passes(const Text& piece) {
 
 }  // namespace
 
-// The input is a result page as the site sends it; it goes through the same
-// steps as a fetched page does in a search.
+// The charsets a page's header may name: the first byte of the input picks
+// one, so that the page is read in it as a fetched page is.
+constexpr std::array<const char*, 4> content_types = {"text/html", "text/html; charset=utf-8",
+                                                      "text/html; charset=gbk",
+                                                      "text/html; charset=iso-8859-1"};
+
+// The input is a result page as the site sends it, after a byte that picks
+// its header's charset; it goes through the unit a search reads its pages
+// with, read from an address its hrefs resolve against.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const Text page(std::string_view(reinterpret_cast<const char*>(data), size));
-    const Text decoded = url_decode(page, true);
-    const std::vector<ResultRow> rows = read_result_rows(decoded);
+    if (size == 0) return 0;
+    const Page page{.body = Bytes(data + 1, size - 1),
+                    .outcome = FetchOutcome::complete,
+                    .status = 200,
+                    .content_type = Text(content_types[data[0] % content_types.size()]),
+                    .address = Text("http://fuzz.example/s/k/1/"),
+                    .moved_for_good_to = {}};
+    const std::vector<ResultRow> rows = finished_rows(page);
+    const Text decoded = searched_page_text(page.address, page);
 
     // Each row takes at least the pattern's own bytes: <a href=""></a></li><li>
     constexpr std::size_t shortest_row = 24;
@@ -123,10 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  "one row for each match of the pattern");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int match = static_cast<int>(i) + 1;
-        fuzz_require(contains(decoded, rows[i].detail_address),
-                     "an address is a piece of the page");
-        fuzz_require(rows[i].detail_address == pieces.submatch_text(match, 1),
-                     "an address is the piece of its row");
+        const Text href =
+            decode_character_references(pieces.submatch_text(match, 1), ReferencePlace::attribute);
+        fuzz_require(rows[i].detail_address == whole_address(page.address, href),
+                     "an address is the piece of its row, made whole against the page's");
+        fuzz_require(starts_with_ignoring_case(rows[i].detail_address, "http:") ||
+                         starts_with_ignoring_case(rows[i].detail_address, "https:") ||
+                         rows[i].detail_address == href,
+                     "an address is whole on the page's site, or stands as its href wrote it");
         const std::optional<Text> shown = shown_in_passes(pieces.submatch_text(match, 2));
         fuzz_require(!shown || rows[i].title == *shown,
                      "a title is its piece as a browser shows it");
