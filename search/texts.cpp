@@ -46,6 +46,17 @@ const WorkflowTexts& workflow_texts() {
         .address_bad_port = gbk("下站地址的端口有误"),
         .address_broken_character = gbk("下站地址含残缺的汉字"),
         .address_bad_international_host = gbk("下站地址的国际域名无效"),
+        .torrent_fetch_failed = gbk("种子文件下载失败，请检查网络后重试"),
+        .torrent_refusal_before = gbk("种子文件下载失败（HTTP "),
+        .torrent_refusal_after = gbk("）"),
+        .torrent_cut_short = gbk("种子文件没有下载完整，请重试"),
+        .torrent_html_page = gbk("网站给的是网页，不是种子文件"),
+        .torrent_too_large = gbk("文件过大，不是种子文件"),
+        .torrent_malformed = gbk("下载的文件不是有效的种子文件"),
+        .torrent_no_hash = gbk("无法计算种子文件的哈希值"),
+        .torrent_opened = gbk("下载完毕，已经打开种子文件"),
+        .torrent_not_taken = gbk("没有程序打开种子，已复制磁力链接"),
+        .torrent_not_kept = gbk("种子文件无法保存，已复制磁力链接"),
         .new_version_message = gbk("已有新版本更新，请到下载地址下载。"),
     };
     return texts;
@@ -114,10 +125,15 @@ Text http_refusal_status(int status) {
     return texts.http_refusal_before + from_int(status) + texts.http_refusal_after;
 }
 
+Text torrent_refusal_status(int status) {
+    const WorkflowTexts& texts = workflow_texts();
+    return texts.torrent_refusal_before + from_int(status) + texts.torrent_refusal_after;
+}
+
 // Counts the texts above, so that a text added to them is not left out of
 // every_status_at_its_longest() by oversight: when this fails, list the new
 // text there if the status label can show it, then count it here.
-static_assert(sizeof(WorkflowTexts) == 39 * sizeof(Text));
+static_assert(sizeof(WorkflowTexts) == 50 * sizeof(Text));
 
 std::vector<Text> every_status_at_its_longest() {
     const WorkflowTexts& texts = workflow_texts();
@@ -146,5 +162,15 @@ std::vector<Text> every_status_at_its_longest() {
         texts.address_bad_port,
         texts.address_broken_character,
         texts.address_bad_international_host,
+        texts.torrent_fetch_failed,
+        torrent_refusal_status(longest_likely_http_status),
+        texts.torrent_cut_short,
+        texts.torrent_html_page,
+        texts.torrent_too_large,
+        texts.torrent_malformed,
+        texts.torrent_no_hash,
+        texts.torrent_opened,
+        texts.torrent_not_taken,
+        texts.torrent_not_kept,
     };
 }

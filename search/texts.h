@@ -65,6 +65,24 @@ struct WorkflowTexts {
     Text address_bad_port;
     Text address_broken_character;
     Text address_bad_international_host;
+    // A row's .torrent file: why it was not taken, what was done with it.
+    // The file could not be fetched (with the HTTP status between the two
+    // refusal texts), or was cut short.
+    Text torrent_fetch_failed;
+    Text torrent_refusal_before;
+    Text torrent_refusal_after;
+    Text torrent_cut_short;
+    // The site sent a web page, a body too large, or bytes that are no
+    // torrent; libcrypto gave no hash.
+    Text torrent_html_page;
+    Text torrent_too_large;
+    Text torrent_malformed;
+    Text torrent_no_hash;
+    Text torrent_opened;
+    // The magnet link made from the file went to the clipboard: no program
+    // took the file, or the cache folder would not keep it.
+    Text torrent_not_taken;
+    Text torrent_not_kept;
 
     Text new_version_message;
 };
@@ -134,6 +152,8 @@ struct ChoiceTexts {
 
 // "获取失败，网站拒绝了请求（HTTP N）"
 [[nodiscard]] Text http_refusal_status(int status);
+// "种子文件下载失败（HTTP N）"
+[[nodiscard]] Text torrent_refusal_status(int status);
 
 // The longest values the variable parts of the statuses are expected to take.
 inline constexpr int longest_likely_page = 9999;
