@@ -87,7 +87,7 @@ void ResultModel::set_cell(int row, int column, const Text& text) {
     if (!holds(row, column)) return;
     rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
     // A row not yet announced is drawn from its cells when it is.
-    if (static_cast<std::size_t>(row) >= shown_) return;
+    if (static_cast<std::size_t>(row) >= shown_ || column >= column_count) return;
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
@@ -107,5 +107,5 @@ void ResultModel::show_pending_rows() {
 
 bool ResultModel::holds(int row, int column) const {
     return row >= 0 && static_cast<std::size_t>(row) < rows_.size() && column >= 0 &&
-           column < column_count;
+           column <= link_column;
 }

@@ -10,7 +10,8 @@
 
 #include "text/text.h"
 
-// The rows of the result list: a title and a detail-page address per row.
+// The rows of the result list: a title and a detail-page address per row,
+// and beside them, never shown, the row's own link.
 // Cells are kept as the GBK the workflows wrote, so a cell reads back exactly
 // as written; the view gets them converted only for the rows it draws.
 //
@@ -27,6 +28,9 @@ class ResultModel final : public QAbstractTableModel {
     // The detail-page address; its cells are shown with a password masked
     // and read back whole.
     static constexpr int address_column = 1;
+    // The row's own link (a magnet link, or the file or page to fetch): kept
+    // with the row, and outside the columns the view knows of.
+    static constexpr int link_column = 2;
 
     explicit ResultModel(QObject* parent = nullptr);
     ResultModel(const ResultModel&) = delete;
@@ -57,7 +61,7 @@ class ResultModel final : public QAbstractTableModel {
   private:
     [[nodiscard]] bool holds(int row, int column) const;
 
-    std::vector<std::array<Text, column_count>> rows_;
+    std::vector<std::array<Text, link_column + 1>> rows_;
     std::array<QString, column_count> headings_;
     // Rows [0, shown_) are the ones the view knows of.
     std::size_t shown_ = 0;

@@ -77,12 +77,16 @@ TEST_F(WindowOperationsTest, CellsAreEmptyOutsideTheListAndSelectionIsMinusOneWi
     EXPECT_EQ(operations.view().list_add_row(), 0);
     EXPECT_EQ(operations.view().list_add_row(), 1);
     operations.view().list_set_cell(1, 1, Text("http://search.chenglan.example/d/9.html"));
-    for (const auto& [row, column] : {std::pair{-1, 0}, {2, 0}, {1, 2}, {1, -1}}) {
+    for (const auto& [row, column] : {std::pair{-1, 0}, {2, 0}, {1, 3}, {1, -1}}) {
         operations.view().list_set_cell(row, column, Text("x"));
         EXPECT_EQ(operations.view().list_cell(row, column), Text());
     }
     EXPECT_EQ(operations.view().list_cell(1, 0), Text());
     EXPECT_EQ(operations.view().list_cell(1, 1), Text("http://search.chenglan.example/d/9.html"));
+    // The row's own link is kept beside the two the list shows.
+    operations.view().list_set_cell(1, 2, Text("magnet:?xt=urn:btih:9"));
+    EXPECT_EQ(operations.view().list_cell(1, 2), Text("magnet:?xt=urn:btih:9"));
+    EXPECT_EQ(window.results().columnCount(), 2);
 
     window.results().show_pending_rows();
     find<ResultView>(u"超级列表框1")->selectRow(1);
