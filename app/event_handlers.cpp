@@ -8,6 +8,7 @@
 #include "search/addresses.h"
 #include "search/desktop.h"
 #include "search/program_state.h"
+#include "search/torrent_hand_off.h"
 #include "search/window_view.h"
 #include "search/work_scheduler.h"
 #include "web/url_parts.h"
@@ -35,6 +36,9 @@ EventHandlers::EventHandlers(MainWindow& window, const WindowParts& parts, Progr
     connect(&window, &MainWindow::banner_pressed, this, [this] { banner_pressed(); });
     connect(&window, &MainWindow::copy_magnet_requested, this, [this] { copy_magnet(); });
     connect(&window, &MainWindow::copy_address_requested, this, [this] { copy_address(); });
+    connect(&window, &MainWindow::copy_file_address_requested, this,
+            [this] { copy_file_address(); });
+    connect(&window, &MainWindow::row_menu_opening, this, [this] { row_menu_opening(); });
 }
 
 void EventHandlers::window_created(std::function<void()> done) {
@@ -102,6 +106,20 @@ void EventHandlers::resolve_selected_row(const std::function<void(RowLinks)>& re
 void EventHandlers::copy_address() {
     const int row = view_.list_selected_row();
     if (row != -1) desktop_.set_clipboard(without_user_info(view_.list_cell(row, 1)));
+}
+
+// Only a row whose own link is a file to fetch has a file address to copy.
+void EventHandlers::row_menu_opening() {
+    const int row = view_.list_selected_row();
+    window_.offer_file_address(row != -1 && is_fetched_link(view_.list_cell(row, 2)));
+}
+
+// As for the detail page's address: the copy holds no user name or password.
+void EventHandlers::copy_file_address() {
+    const int row = view_.list_selected_row();
+    if (row == -1) return;
+    const Text link = view_.list_cell(row, 2);
+    if (is_fetched_link(link)) desktop_.set_clipboard(without_user_info(link));
 }
 
 // The first hand-off's outcome is not looked at; the second follows anyway.

@@ -46,6 +46,8 @@ class EventHandlers final : public QObject {
     void list_double_clicked();
     void copy_magnet();
     void copy_address();
+    void row_menu_opening();
+    void copy_file_address();
     // The double-click's steps, with `resolution` as the worker's workflow.
     void resolve_selected_row(const std::function<void(RowLinks)>& resolution);
     void banner_pressed();

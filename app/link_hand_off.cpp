@@ -147,12 +147,9 @@ Ending watch(pid_t pid, Clock::time_point until, const std::function<bool()>& wh
     }
 }
 
-Desktop::HandOff hand_to_xdg_open(const QString& link, const HandOffLimits& limits,
+Desktop::HandOff hand_to_xdg_open(const std::string& argument, const HandOffLimits& limits,
                                   const std::function<bool()>& while_open) {
     left_running().reap_ended();
-    // The program at the other end gets the link in the form the clipboard
-    // gets it.
-    const std::string argument = link_uri(link).toStdString();
     const Clock::time_point started = Clock::now();
     const std::optional<pid_t> pid = start_xdg_open(argument, limits.show_output);
     if (!pid) return {};
@@ -171,7 +168,16 @@ Desktop::HandOff hand_to_xdg_open(const QString& link, const HandOffLimits& limi
 
 LinkHandOff desktop_link_hand_off(const HandOffLimits& limits) {
     return [limits](const QString& link, const std::function<bool()>& while_open) {
-        return hand_to_xdg_open(link, limits, while_open);
+        // The program at the other end gets the link in the form the
+        // clipboard gets it.
+        return hand_to_xdg_open(link_uri(link).toStdString(), limits, while_open);
+    };
+}
+
+FileHandOff desktop_file_hand_off(const HandOffLimits& limits) {
+    return [limits](const std::string& path, const std::function<bool()>& while_open) {
+        if (!path.starts_with('/')) return Desktop::HandOff{};
+        return hand_to_xdg_open(path, limits, while_open);
     };
 }
 

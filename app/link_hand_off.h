@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "search/desktop.h"
 
@@ -42,6 +43,18 @@ struct HandOffLimits {
 // else of ours, with every signal at its default. It is the desktop's, not
 // ours: it runs on when the program closes.
 [[nodiscard]] LinkHandOff desktop_link_hand_off(const HandOffLimits& limits = {});
+
+// Hands a file to the desktop and answers whether a program there took it,
+// as a LinkHandOff does a link. `path` is absolute, in the file system's
+// bytes.
+using FileHandOff =
+    std::function<Desktop::HandOff(const std::string& path, std::function<bool()> while_open)>;
+
+// The desktop's hand-off of a file, in every way that of a link: xdg-open
+// with the path as its one argument, as it stands, so that the program
+// registered for the file's type opens it. A path that is not absolute is
+// not handed over (xdg-open would read a leading "-" as an option).
+[[nodiscard]] FileHandOff desktop_file_hand_off(const HandOffLimits& limits = {});
 
 // Main, before any thread starts: a SIGCHLD that the program was started
 // with set to be ignored goes back to its default. Ignored, the system reaps

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/command_line.h"
@@ -14,6 +15,7 @@
 #include "search/addresses.h"
 #include "search/definitions/site_catalog.h"
 #include "search/entry_points.h"
+#include "search/torrent_hand_off.h"
 #include "search/update_check.h"
 #include "text/gbk_tables.h"
 #include "web/curl_session.h"
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
     // Wayland, again when the window first shows (its activation token), by
     // when the transfers' threads run.
     init_web(web_settings_from_environment());
+    // So is the cache folder of the torrent files, for the same reason.
+    const std::string torrent_folder = torrent_folder_from_environment();
 
     // No thread of the program's starts before the window system has (see
     // StartedStep): the update check's notice page and the code-page tables
@@ -76,9 +80,14 @@ int main(int argc, char** argv) {
     return run_program(
         argc, argv, display, desktop_hand_off(),
         [&](const WindowParts& window, ProgramState& state) {
-            Workflows workflows = make_workflows(
-                window, state, {.search_roots = in_use.search_roots, .notice_page = notice_address},
-                std::move(notice_ahead));
+            // Off the window's thread, while the window is shown.
+            start_removing_old_torrents(window.scheduler, torrent_folder);
+            Workflows workflows = make_workflows(window, state,
+                                                 {.search_roots = in_use.search_roots,
+                                                  .notice_page = notice_address,
+                                                  .definition = std::nullopt,
+                                                  .torrent_folder = torrent_folder},
+                                                 std::move(notice_ahead));
             // Without a check the window shows at once.
             if (!settings.update_check) workflows.check_update = nullptr;
             return workflows;

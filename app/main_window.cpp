@@ -76,12 +76,17 @@ void MainWindow::wire_keys_and_row_menu() {
     connect(row_menu_, &RowMenu::open_chosen, this, &MainWindow::list_double_clicked);
     connect(row_menu_, &RowMenu::copy_magnet_chosen, this, &MainWindow::copy_magnet_requested);
     connect(row_menu_, &RowMenu::copy_address_chosen, this, &MainWindow::copy_address_requested);
+    connect(row_menu_, &RowMenu::copy_file_address_chosen, this,
+            &MainWindow::copy_file_address_requested);
+    connect(row_menu_, &RowMenu::opening, this, &MainWindow::row_menu_opening);
     // The box's own, as the row menu is the list's.
     keyword_menu_ = new KeywordMenu(*编辑框1);
     keyword_completer_ = new KeywordCompleter(*编辑框1);
 }
 
 QString MainWindow::keyword() const { return 编辑框1->text(); }
+
+void MainWindow::offer_file_address(bool offered) { row_menu_->offer_file_address(offered); }
 
 QWidget& MainWindow::control(Control control) const {
     switch (control) {

@@ -54,6 +54,9 @@ class MainWindow final : public QWidget {
     void show_busy(bool busy);
     // The caption, with `site` after it in brackets when not empty.
     void show_site(const QString& site);
+    // Whether the row menu offers the copy of the row's file address; asked
+    // for on row_menu_opening.
+    void offer_file_address(bool offered);
 
   signals:
     void search_clicked();        // 按钮1
@@ -66,6 +69,10 @@ class MainWindow final : public QWidget {
     // list_double_clicked.
     void copy_magnet_requested();
     void copy_address_requested();
+    void copy_file_address_requested();
+    // The row menu is about to show, for the selected row: its items can
+    // still be set for that row.
+    void row_menu_opening();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -12,11 +12,13 @@
 #include "app/window_thread.h"
 
 QtDesktop::QtDesktop(WindowThread& window_thread, std::function<bool()> while_open,
-                     ShellHandOff open_web_address, LinkHandOff hand_off_magnet)
+                     ShellHandOff open_web_address, LinkHandOff hand_off_magnet,
+                     FileHandOff hand_off_file)
     : window_thread_(window_thread),
       while_open_(std::move(while_open)),
       open_web_address_(std::move(open_web_address)),
-      hand_off_magnet_(std::move(hand_off_magnet)) {}
+      hand_off_magnet_(std::move(hand_off_magnet)),
+      hand_off_file_(std::move(hand_off_file)) {}
 
 void QtDesktop::shell_open(const Text& address) {
     window_thread_.call([&] {
@@ -29,6 +31,13 @@ void QtDesktop::shell_open(const Text& address) {
 Desktop::HandOff QtDesktop::open_address(const Text& address) {
     if (!hand_off_magnet_) return {};
     return hand_off_magnet_(to_qstring(address), while_open_);
+}
+
+// The path goes on as the file system's bytes: no text conversion could
+// give a name made of others.
+Desktop::HandOff QtDesktop::open_file(const std::string& path) {
+    if (!hand_off_file_) return {};
+    return hand_off_file_(path, while_open_);
 }
 
 // The clipboard belongs to the window system's connection, which only the

@@ -15,11 +15,18 @@ QtWindowParts::QtWindowParts(MainWindow& window, ShellHandOff open_web_address, 
 
 QtWindowParts::QtWindowParts(MainWindow& window, ShellHandOff open_web_address,
                              LinkHandOff hand_off_magnet, ThreadStarter start)
+    : QtWindowParts(window, std::move(open_web_address), std::move(hand_off_magnet),
+                    desktop_file_hand_off({.show_output = web_settings()->report_transfers}),
+                    std::move(start)) {}
+
+QtWindowParts::QtWindowParts(MainWindow& window, ShellHandOff open_web_address,
+                             LinkHandOff hand_off_magnet, FileHandOff hand_off_file,
+                             ThreadStarter start)
     : window_thread_(window),
       view_(window, window_thread_),
       scheduler_(window, window_thread_, open_, std::move(start)),
       desktop_(window_thread_, scheduler_.while_open(), std::move(open_web_address),
-               std::move(hand_off_magnet)) {}
+               std::move(hand_off_magnet), std::move(hand_off_file)) {}
 
 QtWindowParts::~QtWindowParts() { close(); }
 

@@ -39,9 +39,12 @@ class QtWindowParts {
     QtWindowParts(MainWindow& window, ShellHandOff open_web_address,
                   ThreadStarter start = start_thread);
     // Magnet links go to `hand_off_magnet`; the constructor above gives them
-    // to the desktop's xdg-open.
+    // to the desktop's xdg-open, and so does this one torrent files.
     QtWindowParts(MainWindow& window, ShellHandOff open_web_address, LinkHandOff hand_off_magnet,
                   ThreadStarter start = start_thread);
+    // Torrent files go to `hand_off_file`.
+    QtWindowParts(MainWindow& window, ShellHandOff open_web_address, LinkHandOff hand_off_magnet,
+                  FileHandOff hand_off_file, ThreadStarter start = start_thread);
     // Closes first, if that has not been done.
     ~QtWindowParts();
     QtWindowParts(const QtWindowParts&) = delete;

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "text/text.h"
 
-// What the workflows hand to the desktop: web addresses and magnet links for
-// the programs that take them, and text for the clipboard. Any thread may
-// call it; once the program closes, a worker's call may throw instead.
+// What the workflows hand to the desktop: web addresses, magnet links and
+// torrent files for the programs that take them, and text for the clipboard.
+// Any thread may call it; once the program closes, a worker's call may throw
+// instead.
 class Desktop {
   public:
     virtual ~Desktop() = default;
@@ -31,6 +33,10 @@ class Desktop {
     // for the answer on the calling thread, so workers call it, not the
     // window's thread.
     [[nodiscard]] virtual HandOff open_address(const Text& address) = 0;
+    // Hands a file to the desktop's handler for its type, as open_address
+    // hands a link, waiting as it does. `path` is absolute, in the bytes the
+    // file system knows it by, which need not be GBK.
+    [[nodiscard]] virtual HandOff open_file(const std::string& path) = 0;
     // Puts the link `text` on the desktop's clipboard, in place of what was
     // there, in the form open_address hands it on.
     virtual void set_clipboard(const Text& text) = 0;

@@ -22,11 +22,11 @@ namespace {
 // its terms.
 std::function<void(RowLinks)> resolving_magnet(const WindowParts& window,
                                                std::shared_ptr<const ListSite> list_site,
-                                               MagnetUse use) {
-    return [window, list_site = std::move(list_site), use](const RowLinks& links) {
+                                               const std::string& torrent_folder, MagnetUse use) {
+    return [window, list_site = std::move(list_site), torrent_folder, use](const RowLinks& links) {
         try {
             if (const std::optional<DefinitionSite> site = list_site->get()) {
-                resolve_site_row(window, *site, links, use);
+                resolve_site_row(window, *site, links, use, torrent_folder);
             } else {
                 resolve_magnet(window, links.details, use);
             }
@@ -57,8 +57,9 @@ Workflows make_workflows(const WindowParts& window, ProgramState& state, const S
         .search = [result_search](const Text& keyword) { result_search->search(keyword); },
         .page = [result_search](Paging paging,
                                 const Text& keyword) { result_search->page(paging, keyword); },
-        .resolve_magnet = resolving_magnet(window, list_site, MagnetUse::open),
-        .copy_magnet = resolving_magnet(window, list_site, MagnetUse::copy),
+        .resolve_magnet =
+            resolving_magnet(window, list_site, sites.torrent_folder, MagnetUse::open),
+        .copy_magnet = resolving_magnet(window, list_site, sites.torrent_folder, MagnetUse::copy),
         .close =
             [result_search, ahead = std::move(notice_ahead)] {
                 result_search->call_off();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "search/search_site.h"
@@ -23,6 +24,9 @@ struct Sites {
     // The site definition the searches read through; none for the built-in
     // site. `search_roots` are then its links, or the person's in their place.
     std::optional<DefinitionSite> definition = std::nullopt;
+    // Where a row's .torrent file is kept before it goes to the desktop
+    // (torrent_folder_from_environment); empty for none.
+    std::string torrent_folder = {};
 };
 
 // The main window's entry points over the real workflows, which they own.

@@ -11,26 +11,18 @@
 #include "search/reading/site_request.h"
 #include "search/site_pages.h"
 #include "search/texts.h"
+#include "search/torrent_hand_off.h"
 #include "search/window_parts.h"
 #include "search/window_view.h"
 #include "search/work_scheduler.h"
 
 namespace {
 
-// The row's link is a file (a .torrent), which holds no magnet link to cut.
-void follow_file(const WindowParts& window, const Text& file_address) {
-    if (const auto fault = address_status(file_address)) {
-        window.view.show_status(*fault);
-        return;
-    }
-    window.view.show_status(workflow_texts().torrent_file_only);
-}
-
 // The page at `address` asked for as the site's pages are: its own header
 // lines, and `referer` as a browser that followed a link from there sends
 // it.
 PageAsk page_ask(const DefinitionSite& site, const Text& address, const Text& referer) {
-    PageAsk ask{.url = address, .post = false, .form = {}, .header_lines = {}};
+    PageAsk ask{.url = address, .post = false, .form = {}, .header_lines = {}, .whole_body = false};
     if (!referer.empty() && referer != address) ask.header_lines.push_back("Referer: " + referer);
     for (const std::string& line :
          reading::site_header_lines(*site.compiled, site_values(site, Text(), 1))) {
@@ -39,10 +31,33 @@ PageAsk page_ask(const DefinitionSite& site, const Text& address, const Text& re
     return ask;
 }
 
+// The row's link is a file, a .torrent, which holds no magnet link to cut:
+// the file itself goes to the torrent client.
+void follow_file(const WindowParts& window, const DefinitionSite& site, const Text& file_address,
+                 const Text& details, MagnetUse use, const std::string& torrent_folder) {
+    if (const auto fault = address_status(file_address)) {
+        window.view.show_status(*fault);
+        return;
+    }
+    window.view.show_status(workflow_texts().resolving_two_dots);
+    PageAsk ask = page_ask(site, file_address, details);
+    // A torrent's piece hashes hold zero bytes.
+    ask.whole_body = true;
+    const std::optional<SiteAnswer> answer =
+        ask_site(*site.compiled, ask, window.scheduler.while_open());
+    if (!answer) return;
+    if (const auto failure = site_failure(*answer);
+        failure && *failure == workflow_texts().browser_check) {
+        window.view.show_status(*failure);
+        return;
+    }
+    hand_over_torrent(window, answer->page, use, torrent_folder);
+}
+
 }  // namespace
 
 void resolve_site_row(const WindowParts& window, const DefinitionSite& site, const RowLinks& links,
-                      MagnetUse use) {
+                      MagnetUse use, const std::string& torrent_folder) {
     if (is_magnet_link(links.follow)) {
         hand_over_magnet(window, links.follow, use);
         return;
@@ -55,7 +70,7 @@ void resolve_site_row(const WindowParts& window, const DefinitionSite& site, con
         if (links.follow.empty()) {
             window.view.show_status(texts.magnet_not_found);
         } else {
-            follow_file(window, links.follow);
+            follow_file(window, site, links.follow, links.details, use, torrent_folder);
         }
         return;
     }
@@ -85,7 +100,7 @@ void resolve_site_row(const WindowParts& window, const DefinitionSite& site, con
     if (is_magnet_link(link)) {
         hand_over_magnet(window, link, use);
     } else if (!link.empty()) {
-        follow_file(window, link);
+        follow_file(window, site, link, links.details, use, torrent_folder);
     } else {
         window.view.show_status(texts.magnet_not_found);
     }

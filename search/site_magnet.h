@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <string>
+
 #include "search/magnet.h"
 #include "search/search_site.h"
 #include "search/workflows.h"
@@ -16,7 +18,8 @@ struct WindowParts;
 // once, with no request. Otherwise the row's own link (its download page),
 // else its detail page, is read on the site's terms (its header lines, its
 // turn), and the definition's download selectors, then its info-hash, give
-// the link. A link that is a file, not a magnet link, is no magnet link to
-// hand over: the status says so.
+// the link. A link that is a file, not a magnet link, is a .torrent file:
+// fetched on the site's terms, with the row's detail page as its Referer,
+// and put to `use` through hand_over_torrent, kept in `torrent_folder`.
 void resolve_site_row(const WindowParts& window, const DefinitionSite& site, const RowLinks& links,
-                      MagnetUse use);
+                      MagnetUse use, const std::string& torrent_folder);

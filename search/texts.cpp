@@ -46,13 +46,23 @@ const WorkflowTexts& workflow_texts() {
         .address_bad_port = gbk("下站地址的端口有误"),
         .address_broken_character = gbk("下站地址含残缺的汉字"),
         .address_bad_international_host = gbk("下站地址的国际域名无效"),
+        .torrent_fetch_failed = gbk("种子文件下载失败，请检查网络后重试"),
+        .torrent_refusal_before = gbk("种子文件下载失败（HTTP "),
+        .torrent_refusal_after = gbk("）"),
+        .torrent_cut_short = gbk("种子文件没有下载完整，请重试"),
+        .torrent_html_page = gbk("网站给的是网页，不是种子文件"),
+        .torrent_too_large = gbk("文件过大，不是种子文件"),
+        .torrent_malformed = gbk("下载的文件不是有效的种子文件"),
+        .torrent_no_hash = gbk("无法计算种子文件的哈希值"),
+        .torrent_opened = gbk("下载完毕，已经打开种子文件"),
+        .torrent_not_taken = gbk("没有程序打开种子，已复制磁力链接"),
+        .torrent_not_kept = gbk("种子文件无法保存，已复制磁力链接"),
         .site_said_before = gbk("网站答复："),
         .browser_check = gbk("网站要求先在浏览器里通过验证"),
         .rows_unreadable = gbk("找到了结果，但一条也读不出"),
         .page_given_up = gbk("网页异常复杂，已放弃读取"),
         .one_page_only = gbk("这个网站的结果只有一页"),
         .search_address_refused = gbk("网站定义给出的搜索地址不可用"),
-        .torrent_file_only = gbk("这个结果只有种子文件，没有磁力链接"),
         .new_version_message = gbk("已有新版本更新，请到下载地址下载。"),
     };
     return texts;
@@ -121,10 +131,15 @@ Text http_refusal_status(int status) {
     return texts.http_refusal_before + from_int(status) + texts.http_refusal_after;
 }
 
+Text torrent_refusal_status(int status) {
+    const WorkflowTexts& texts = workflow_texts();
+    return texts.torrent_refusal_before + from_int(status) + texts.torrent_refusal_after;
+}
+
 // Counts the texts above, so that a text added to them is not left out of
 // every_status_at_its_longest() by oversight: when this fails, list the new
 // text there if the status label can show it, then count it here.
-static_assert(sizeof(WorkflowTexts) == 46 * sizeof(Text));
+static_assert(sizeof(WorkflowTexts) == 56 * sizeof(Text));
 
 Text site_said_status(std::string_view message) {
     std::string shown;
@@ -189,6 +204,15 @@ std::vector<Text> every_status_at_its_longest() {
         texts.page_given_up,
         texts.one_page_only,
         texts.search_address_refused,
-        texts.torrent_file_only,
+        texts.torrent_fetch_failed,
+        torrent_refusal_status(longest_likely_http_status),
+        texts.torrent_cut_short,
+        texts.torrent_html_page,
+        texts.torrent_too_large,
+        texts.torrent_malformed,
+        texts.torrent_no_hash,
+        texts.torrent_opened,
+        texts.torrent_not_taken,
+        texts.torrent_not_kept,
     };
 }

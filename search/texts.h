@@ -66,6 +66,24 @@ struct WorkflowTexts {
     Text address_bad_port;
     Text address_broken_character;
     Text address_bad_international_host;
+    // A row's .torrent file: why it was not taken, what was done with it.
+    // The file could not be fetched (with the HTTP status between the two
+    // refusal texts), or was cut short.
+    Text torrent_fetch_failed;
+    Text torrent_refusal_before;
+    Text torrent_refusal_after;
+    Text torrent_cut_short;
+    // The site sent a web page, a body too large, or bytes that are no
+    // torrent; libcrypto gave no hash.
+    Text torrent_html_page;
+    Text torrent_too_large;
+    Text torrent_malformed;
+    Text torrent_no_hash;
+    Text torrent_opened;
+    // The magnet link made from the file went to the clipboard: no program
+    // took the file, or the cache folder would not keep it.
+    Text torrent_not_taken;
+    Text torrent_not_kept;
 
     // A site read through its definition. Its own message (an error
     // selector's) follows site_said_before.
@@ -82,8 +100,6 @@ struct WorkflowTexts {
     Text one_page_only;
     // The definition's templates made no address a request can go to.
     Text search_address_refused;
-    // The row offers a .torrent file, and no magnet link.
-    Text torrent_file_only;
 
     Text new_version_message;
 };
@@ -153,6 +169,8 @@ struct ChoiceTexts {
 
 // "获取失败，网站拒绝了请求（HTTP N）"
 [[nodiscard]] Text http_refusal_status(int status);
+// "种子文件下载失败（HTTP N）"
+[[nodiscard]] Text torrent_refusal_status(int status);
 
 // site_said_before and what the site said (UTF-8), its blanks made one and
 // cut short with "…" past site_said_characters characters, so that the

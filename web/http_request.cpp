@@ -243,7 +243,7 @@ Page fetch_page(const PageAsk& ask, const KeepGoing& keep_going, Text* received_
                                          .headers = &headers,
                                          .received_headers = &answered,
                                          .post_bytes = ask.post ? &form : nullptr,
-                                         .body_up_to_nul = true,
+                                         .body_up_to_nul = !ask.whole_body,
                                          .keep_going = keep_going});
     if (received_headers != nullptr) *received_headers = std::move(answered);
     return page_of(ask.url, std::move(result));

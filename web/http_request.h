@@ -78,6 +78,8 @@ struct PageAsk {
     // "Name: value", sent in this order; each outranks the default line of
     // its name (a Referer of the caller's, say).
     std::vector<Text> header_lines{};
+    // The body whole, zero bytes included (a file, not a page's text).
+    bool whole_body = false;
 };
 
 // fetch_page for `ask`. `received_headers`, when given, gets the final

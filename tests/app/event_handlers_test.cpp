@@ -354,6 +354,42 @@ TEST_F(RowCommandsTest, TheCopiedAddressHoldsNoUserNameOrPassword) {
     }
 }
 
+// A row of a site that gives .torrent files keeps the file's address unseen
+// beside its detail page; the menu offers its copy for that row alone, and
+// the copy, like the other, holds no user name or password.
+TEST_F(RowCommandsTest, TheFileAddressIsOfferedForARowWhoseLinkIsAFileAndCopiedBare) {
+    const struct {
+        const char* link;
+        const char* copied;  // nullptr: the menu does not offer it
+    } cases[] = {
+        {"http://user:secret@files.example/get/1.torrent", "http://files.example/get/1.torrent"},
+        {"HTTPS://files.example:8443/t?id=2&u=a:b@c", "https://files.example:8443/t?id=2&u=a:b@c"},
+        {"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", nullptr},
+        {"ftp://files.example/1.torrent", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        add_rows({"http://search.chenglan.example/d/3.html"});
+        operations.view().list_set_cell(list->model()->rowCount() - 1, 2, Text(c.link));
+    }
+    int row = 2;
+    auto* item = menu->findChild<QAction*>(QStringLiteral("copy_file_address"));
+    ASSERT_NE(item, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        list->selectRow(row++);
+        QTest::keyClick(list, Qt::Key_Menu);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->actions().contains(item), c.copied != nullptr);
+        QTest::keyClick(menu, Qt::Key_T);
+        if (menu->isVisible()) QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied ? c.copied : "before");
+    }
+    const std::lock_guard lock(mutex);
+    EXPECT_TRUE(runs.empty());
+}
+
 TEST_F(RowCommandsTest, NoRowNoMenu) {
     list->setCurrentIndex({});
     QTest::keyClick(list, Qt::Key_Menu);

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -154,6 +155,23 @@ TEST_F(LinkHandOffTest, NoShellReadsTheLink) {
                   .arg(made)
                   .toUtf8());
     EXPECT_FALSE(QFile::exists(made));
+}
+
+// A torrent file goes to xdg-open by its path, byte for byte: no URI form, no
+// conversion, no shell; its taking is told as a link's is.
+TEST_F(LinkHandOffTest, AFileIsHandedOverByItsPathAsItStands) {
+    const QString made = file("made");
+    const std::string path = "/cache/\xe8\xb5\x84 \xff$(touch " + made.toStdString() + ")'.torrent";
+    for (const auto& [then, taken] : {std::pair{"exit 0", true}, std::pair{"exit 3", false}}) {
+        install_xdg_open(then);
+        EXPECT_EQ(desktop_file_hand_off()(path, open).taken, taken) << then;
+        EXPECT_EQ(arguments().toStdString(), "1\n" + path + "\n") << then;
+    }
+    EXPECT_FALSE(QFile::exists(made));
+
+    QFile::remove(file("arguments"));
+    EXPECT_FALSE(desktop_file_hand_off()("-v.torrent", open).taken);
+    EXPECT_TRUE(arguments().isEmpty());
 }
 
 // An xdg-open still running after the patience counts as taken; how it ends

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,12 +34,18 @@ class RecordingDesktop : public Desktop {
         opened_.push_back(address);
         return {.taken = links_taken_, .failed_later = failed_later_};
     }
+    // A file counts as taken as a magnet link does.
+    HandOff open_file(const std::string& path) override {
+        const std::lock_guard lock(mutex_);
+        files_opened_.push_back(path);
+        return {.taken = links_taken_, .failed_later = failed_later_};
+    }
     void set_clipboard(const Text& text) override {
         const std::lock_guard lock(mutex_);
         copied_.push_back(text);
     }
 
-    // From now on no program takes a magnet link handed over.
+    // From now on no program takes a magnet link or a file handed over.
     void refuse_links() {
         const std::lock_guard lock(mutex_);
         links_taken_ = false;
@@ -55,6 +62,10 @@ class RecordingDesktop : public Desktop {
         const std::lock_guard lock(mutex_);
         return opened_;
     }
+    std::vector<std::string> files_opened() const {
+        const std::lock_guard lock(mutex_);
+        return files_opened_;
+    }
     std::vector<Text> copied() const {
         const std::lock_guard lock(mutex_);
         return copied_;
@@ -64,6 +75,7 @@ class RecordingDesktop : public Desktop {
     std::shared_ptr<EventLog> log_;
     mutable std::mutex mutex_;
     std::vector<Text> opened_;
+    std::vector<std::string> files_opened_;
     std::vector<Text> copied_;
     bool links_taken_ = true;
     std::function<bool()> failed_later_;

@@ -10,6 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -127,7 +130,8 @@ class SiteSearchTest : public ::testing::Test {
         ASSERT_TRUE(site);
         const auto rows = window_.rows();
         resolve_site_row(window_.parts(), *site,
-                         {.details = rows.at(row).address, .follow = rows.at(row).follow}, use);
+                         {.details = rows.at(row).address, .follow = rows.at(row).follow}, use,
+                         folder_);
     }
 
     RecordingWindow window_;
@@ -135,6 +139,7 @@ class SiteSearchTest : public ::testing::Test {
     std::shared_ptr<ListSite> list_site_ = std::make_shared<ListSite>();
     std::unique_ptr<test_site::TestSite> site_;
     std::unique_ptr<ResultSearch> search_;
+    const std::string folder_ = testing::TempDir() + "site-search-torrents";
 };
 
 TEST_F(SiteSearchTest, EveryPathsRowsMakeOneListWithTheirOwnLinks) {
@@ -248,6 +253,11 @@ TEST_F(SiteSearchTest, APostGoesAndIsReadInTheSitesCharset) {
 // the info-hash. A .torrent file is no magnet link.
 TEST_F(SiteSearchTest, ADoubleClickFindsTheMagnetLinkWhereTheDefinitionSays) {
     const std::string hash(40, 'c');
+    // A torrent's piece hashes hold zero bytes: the file goes whole.
+    const std::string torrent =
+        std::string("d4:infod6:lengthi1e4:name5:three12:piece lengthi16384e6:pieces20:") +
+        std::string(20, '\0') + "ee";
+    std::filesystem::remove_all(folder_);
     serve(
         [&](const Request& request) {
             if (request.target == "/d/1")
@@ -257,6 +267,7 @@ TEST_F(SiteSearchTest, ADoubleClickFindsTheMagnetLinkWhereTheDefinitionSays) {
                 return test_site::page("<h1>Two</h1><dd class=hash>" + hash + "</dd>");
             if (request.target == "/get/3")
                 return test_site::page("<a class=magnet href=\"/files/3.torrent\">t</a>");
+            if (request.target == "/files/3.torrent") return test_site::page(torrent);
             if (request.target == "/d/4") return test_site::page("nothing here");
             return table(row("on row", "/d/0",
                              "<td><a class=get href=\"magnet:?xt=urn:btih:r0\">m</a></td>") +
@@ -278,11 +289,22 @@ TEST_F(SiteSearchTest, ADoubleClickFindsTheMagnetLinkWhereTheDefinitionSays) {
         window_.opened(),
         (std::vector<Text>{Text("magnet:?xt=urn:btih:r0"), Text("magnet:?xt=urn:btih:d1&dn=x"),
                            Text("magnet:?xt=urn:btih:" + hash + "&dn=Two")}));
+    // The row's download page, then the file it names, each as a browser
+    // that came from the row's detail page asks for it.
     follow(3);
-    EXPECT_EQ(site_->requests().back().target, "/get/3");
-    EXPECT_EQ(site_->requests().back().header("Referer"), site_->url("/d/3"));
-    EXPECT_EQ(site_->requests().back().header("X-Sort"), "added");
-    EXPECT_EQ(window_.statuses().back(), workflow_texts().torrent_file_only);
+    const auto requests = site_->requests();
+    ASSERT_GE(requests.size(), 2U);
+    for (std::size_t back = 2; back >= 1; --back) {
+        const Request& asked = requests[requests.size() - back];
+        EXPECT_EQ(asked.target, back == 2 ? "/get/3" : "/files/3.torrent");
+        EXPECT_EQ(asked.header("Referer"), site_->url("/d/3"));
+        EXPECT_EQ(asked.header("X-Sort"), "added");
+    }
+    EXPECT_EQ(window_.statuses().back(), workflow_texts().torrent_opened);
+    ASSERT_EQ(window_.files_opened().size(), 1U);
+    EXPECT_EQ(window_.files_opened()[0], folder_ + "/three.torrent");
+    std::ifstream kept(window_.files_opened()[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), torrent);
     follow(4, MagnetUse::copy);
     EXPECT_EQ(window_.statuses().back(), workflow_texts().magnet_not_found);
     EXPECT_TRUE(window_.copied().empty());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -66,6 +67,7 @@ class RecordingOperations final : public WindowView, public WorkScheduler, publi
         desktop_.shell_open(address);
         return {.taken = true, .failed_later = {}};
     }
+    HandOff open_file(const std::string& path) override { return desktop_.open_file(path); }
     void set_clipboard(const Text& text) override { desktop_.set_clipboard(text); }
 
   protected:
