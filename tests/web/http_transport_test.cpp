@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -264,6 +265,20 @@ TEST_F(HttpTransportTest, TheStandardProxyVariablesApplyAsLibcurlReadsThem) {
         if (test.secure_through_proxy) expected.push_back("CONNECT " + secure.authority());
         EXPECT_EQ(seen, expected);
     }
+}
+
+// A thread's transfers, and the hops of one transfer, reuse its connection;
+// another thread opens its own: libcurl does not support a connection cache
+// that threads share, and one crashed under load.
+TEST_F(HttpTransportTest, ConnectionsAreReusedOnTheirThreadAndNeverAcrossThreads) {
+    EXPECT_EQ(fetch_text(Text(site.url("/a"))), Text("site /a cookie=none"));
+    EXPECT_EQ(http_request(Text(site.url("/here"))), Bytes(std::string("site /there cookie=none")));
+    EXPECT_EQ(site.connections(), 1u);
+    std::thread([this] {
+        EXPECT_EQ(fetch_text(Text(site.url("/b"))), Text("site /b cookie=none"));
+    }).join();
+    EXPECT_EQ(site.connections(), 2u);
+    EXPECT_EQ(site.requests().size(), 4u);
 }
 
 // Proxies that tunnel, and answer a plain request for "/up" as the site
