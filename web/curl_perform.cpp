@@ -15,7 +15,10 @@ constexpr int longest_wait_ms = 100;
 // costs more than a page. Connections are never shared between threads:
 // libcurl does not support a connection cache that threads share (a share
 // with CURL_LOCK_DATA_CONNECT), and transfers on several threads at once
-// crashed in it, freeing what another thread still used. Null when libcurl
+// crashed in it, freeing what another thread still used. The multi's own
+// wake-up socket pair stays open with it, and libcurl makes it without
+// close-on-exec: the one program we start is started with every descriptor
+// but the standard three closed (app/link_hand_off.cpp). Null when libcurl
 // could not make one.
 CURLM* thread_multi() {
     thread_local const CurlMulti multi(curl_multi_init());
