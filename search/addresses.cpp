@@ -97,11 +97,12 @@ std::string in_ascii(const std::string& address) {
     }
     const UrlParts parts = split_url(Text(address), AddressCode::utf8);
     std::string ascii = parts.scheme.str() + "://";
-    // The "user:password@" part, as much as taking it away shortens the
-    // address.
-    const std::size_t user_info_length =
-        address.size() - without_user_info(Text(address), AddressCode::utf8).size();
-    ascii += address.substr(ascii.size(), user_info_length);
+    // The "user:password@" part as written; its bytes beyond ASCII are
+    // percent-encoded below.
+    if (const AddressCut cut = cut_web_address(address, AddressCode::utf8); cut.has_user_info) {
+        ascii += cut.user_info;
+        ascii += '@';
+    }
     ascii += parts.host.str();
     if (parts.port_written) {
         // Appended in two steps: GCC 12 at -O3 takes `":" + std::string`

@@ -26,12 +26,9 @@ void report_passed_over(const Text& root, const Page& page, const Text& next) {
     write_report_line(line);
 }
 
-// Where the authority of `address` (after "://") ends.
+// Where the authority of `address` ends; libcurl wrote it, in ASCII.
 std::size_t authority_end(const std::string& address) {
-    const std::size_t scheme_end = address.find("://");
-    const std::size_t begin = scheme_end == std::string::npos ? 0 : scheme_end + 3;
-    const std::size_t end = address.find_first_of("/?#", begin);
-    return end == std::string::npos ? address.size() : end;
+    return cut_web_address(address, AddressCode::utf8).authority_end;
 }
 
 // The path part of a root, without slashes at its end.

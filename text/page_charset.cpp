@@ -5,8 +5,10 @@
 
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "text/icu_converter.h"
 
@@ -111,7 +113,8 @@ struct Attribute {
 };
 
 // The next attribute of a tag from `at` on, as HTML's prescan reads it
-// (names and values in lower case); none at the tag's ">" or the end.
+// (names and values in lower case); none at the tag's ">", and none when the
+// bytes end first, `at` then at their end.
 std::optional<Attribute> next_attribute(std::string_view head, std::size_t& at) {
     while (at < head.size() && (is_html_space(head[at]) || head[at] == '/')) ++at;
     if (at >= head.size() || head[at] == '>') return std::nullopt;
@@ -121,7 +124,8 @@ std::optional<Attribute> next_attribute(std::string_view head, std::size_t& at) 
         if (c == '=' && !attribute.name.empty()) break;
         if (is_html_space(c)) {
             while (at < head.size() && is_html_space(head[at])) ++at;
-            if (at >= head.size() || head[at] != '=') return attribute;
+            if (at >= head.size()) return std::nullopt;
+            if (head[at] != '=') return attribute;
             break;
         }
         if (c == '/' || c == '>') return attribute;
@@ -134,7 +138,10 @@ std::optional<Attribute> next_attribute(std::string_view head, std::size_t& at) 
     if (at >= head.size()) return std::nullopt;
     if (head[at] == '"' || head[at] == '\'') {
         const std::size_t close = head.find(head[at], at + 1);
-        if (close == std::string_view::npos) return std::nullopt;
+        if (close == std::string_view::npos) {
+            at = head.size();
+            return std::nullopt;
+        }
         attribute.value = lowered(head.substr(at + 1, close - at - 1));
         at = close + 1;
         return attribute;
@@ -142,29 +149,36 @@ std::optional<Attribute> next_attribute(std::string_view head, std::size_t& at) 
     while (at < head.size() && !is_html_space(head[at]) && head[at] != '>') {
         attribute.value += ascii_lower(head[at++]);
     }
+    if (at >= head.size()) return std::nullopt;
     return attribute;
 }
 
 // The label a <meta> names, its attributes read from `at` on; empty when it
-// names none.
+// names none. Only the first attribute of each name counts, as in HTML's
+// prescan: a later http-equiv or content does not make the <meta> name a
+// charset that browsers pass over. A <meta> that the bytes end inside names
+// none, as the prescan ends there.
 std::string meta_label(std::string_view head, std::size_t& at) {
+    std::vector<std::string> names;
     bool pragma = false;
     bool content_names_it = false;
     bool charset_names_it = false;
     std::string label;
     while (const std::optional<Attribute> attribute = next_attribute(head, at)) {
+        if (std::find(names.begin(), names.end(), attribute->name) != names.end()) continue;
+        names.push_back(attribute->name);
         if (attribute->name == "http-equiv" && attribute->value == "content-type") pragma = true;
-        if (attribute->name == "content" && label.empty()) {
+        if (attribute->name == "content" && !charset_names_it) {
             label = std::string(charset_parameter(attribute->value));
             content_names_it = !label.empty();
         }
-        if (attribute->name == "charset" && !charset_names_it) {
+        if (attribute->name == "charset") {
             label = attribute->value;
             charset_names_it = true;
             content_names_it = false;
         }
     }
-    if (content_names_it && !pragma) return {};
+    if (at >= head.size() || (content_names_it && !pragma)) return {};
     return label;
 }
 

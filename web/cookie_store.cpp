@@ -11,7 +11,7 @@
 namespace {
 
 // One lock per kind of shared data, so that a cookie lookup never waits on
-// the connection cache of another transfer.
+// a name lookup of another transfer.
 std::array<std::mutex, CURL_LOCK_DATA_LAST> share_locks;
 
 void lock_share(CURL*, curl_lock_data data, curl_lock_access, void*) {
@@ -33,8 +33,7 @@ void create_cookie_store() {
         curl_share_setopt(share.get(), CURLSHOPT_LOCKFUNC, lock_share) == CURLSHE_OK &&
         curl_share_setopt(share.get(), CURLSHOPT_UNLOCKFUNC, unlock_share) == CURLSHE_OK &&
         curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK &&
-        curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK &&
-        curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) == CURLSHE_OK;
+        curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK;
     // Kept for the whole run on purpose: see the header.
     if (ok) store = share.release();
 }

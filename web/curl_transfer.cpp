@@ -62,15 +62,12 @@ struct Exchange {
     const KeepGoing* keep_going = nullptr;
     bool called_off = false;
     // Redirects followed, and the system's error number of the last failed
-    // connection, as libcurl keeps them: together they tell which hop failed
-    // and how.
+    // connection, as libcurl keeps it: together they tell which hop failed
+    // and how. A request sent again with the credentials that its answer
+    // (401, or 407 from a proxy) asked for stays on its hop.
     long redirects = 0;
-    // Requests sent again to the same address with the credentials that its
-    // answer (401, or 407 from a proxy) asked for. libcurl counts each among
-    // the redirects, though the page stays where it was.
-    long challenges_answered = 0;
     long os_errno = 0;
-    // The proxy for the first hop. A redirect keeps it, whatever its scheme.
+    // The proxy for the current hop, chosen for that hop's own address.
     ProxyChoice proxy;
     // A response on the way pointed elsewhere for the time being only.
     bool temporary_redirect = false;
@@ -94,10 +91,6 @@ bool is_temporary_redirect(int status) {
     return status >= 300 && status < 400 && status != 301 && status != 308;
 }
 
-// An answer that asks for credentials; a response after it is the same
-// request sent again with them.
-bool is_challenge(int status) { return status == 401 || status == 407; }
-
 // A 1xx status line: another header block follows.
 bool is_interim(std::string_view status_line) {
     const std::size_t space = status_line.find(' ');
@@ -114,9 +107,6 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     // Interim, redirect and final responses each begin with a status line;
     // only the last block and its body belong to the result.
     if (line.starts_with("HTTP/") && (exchange.headers_done || result.raw_headers.empty())) {
-        if (exchange.headers_done && is_challenge(status_code(result.raw_headers))) {
-            ++exchange.challenges_answered;
-        }
         result.raw_headers.clear();
         result.body.clear();
         exchange.headers_done = false;
@@ -154,8 +144,9 @@ Text content_type_in(const std::string& block) {
 // Appends what of `bytes` the result keeps. A text body is cut at its first
 // zero byte here, while the bytes are still in the cache; but in UTF-16 zero
 // bytes belong to the characters. Whether the page is in UTF-16 is asked
-// once, at that first zero byte: its header and the bytes before it (a
-// byte-order mark among them: the mark holds none) say so.
+// once, at that first zero byte, in the order page_charset.h follows: a
+// byte-order mark among the bytes before it (a mark holds no zero byte), else
+// the header.
 void keep_body_bytes(Exchange& exchange, std::string_view bytes) {
     if (exchange.nul_seen) return;
     Bytes& body = exchange.result->body;
@@ -295,11 +286,22 @@ void report_end(const TransferRequest& request, const TransferResult& result,
     }
 }
 
-// The caller's own proxy serves every host, whatever no_proxy says; without
-// one, the proxy variables decide, as curl reads them.
-ProxyChoice chosen_proxy(const TransferRequest& request, const WebSettings& settings) {
+// The caller's own proxy serves every hop, whatever no_proxy says; without
+// one, the proxy variables decide for the hop's own address, as curl reads
+// them.
+ProxyChoice chosen_proxy(const TransferRequest& request, const WebSettings& settings,
+                         std::string_view hop_url) {
     if (!request.proxy.empty()) return {.proxy = request.proxy, .no_proxy = {}};
-    return proxy_for(settings.proxies, request.url);
+    return proxy_for(settings.proxies, hop_url);
+}
+
+// Whether `hop_url` is at the first address's scheme, host and port: the
+// only place credentials go, as libcurl keeps them when it follows.
+bool at_first_origin(const TransferRequest& request, std::string_view hop_url) {
+    const UrlParts first = split_url(Text(request.url), AddressCode::utf8);
+    const UrlParts hop = split_url(Text(hop_url), AddressCode::utf8);
+    return !hop.malformed() && hop.secure == first.secure && hop.host == first.host &&
+           hop.port == first.port;
 }
 
 }  // namespace
@@ -341,19 +343,34 @@ struct OptionSetter {
 
 // libcurl keeps pointers to the lists, so they live until the transfer ends.
 struct HeaderLists {
+    // For the hops at the first address's scheme, host and port.
     CurlList server;
+    // For the hops elsewhere: the same without the site's own secrets.
+    CurlList elsewhere;
     CurlList proxy;
 };
+
+// A caller's header line that carries the first site's credentials or
+// cookies: sent to that site alone, as libcurl sends such lines when it
+// follows a redirect itself.
+bool for_first_origin_only(const std::string& line) {
+    return starts_with_ignoring_case(Text(line), Text("Authorization:")) ||
+           starts_with_ignoring_case(Text(line), Text("Cookie:"));
+}
 
 // False when libcurl could not allocate a line.
 bool build_header_lists(const TransferRequest& request, HeaderLists& lists) {
     bool listed = true;
     for (const std::string& line : request.header_lines) {
         listed = listed && append_line(lists.server, line.c_str());
+        if (!for_first_origin_only(line)) {
+            listed = listed && append_line(lists.elsewhere, line.c_str());
+        }
     }
     // A header named without a value keeps libcurl from adding its own.
     for (const char* suppressed : {"Accept:", "Expect:", "Content-Type:"}) {
-        listed = listed && append_line(lists.server, suppressed);
+        listed = listed && append_line(lists.server, suppressed) &&
+                 append_line(lists.elsewhere, suppressed);
     }
     return listed && append_line(lists.proxy, "Proxy-Connection:");
 }
@@ -404,26 +421,17 @@ void prepare_tls(OptionSetter& set, const WebSettings& settings) {
     set(CURLOPT_CAINFO_BLOB, &trusted);
 }
 
-// Where the request goes and how it is written on the wire.
-void prepare_target(OptionSetter& set, const TransferRequest& request) {
-    set(CURLOPT_URL, request.url.c_str());
-    set(CURLOPT_PROTOCOLS_STR, "http,https");
+// How the request is written on the wire. Redirects are followed here, hop
+// by hop (run_hops), not by libcurl: libcurl would keep the first hop's proxy
+// for every hop, whatever its scheme and host.
+void prepare_wire(OptionSetter& set, const TransferRequest& request) {
     set(CURLOPT_HTTP_VERSION,
         request.http_1_0 ? long{CURL_HTTP_VERSION_1_0} : long{CURL_HTTP_VERSION_1_1});
     set(CURLOPT_PATH_AS_IS, 1L);
-}
-
-void prepare_redirects(OptionSetter& set, const TransferRequest& request,
-                       const WebSettings& settings) {
-    set(CURLOPT_REDIR_PROTOCOLS_STR, request.secure_redirects_only ? "https" : "http,https");
-    // A redirected HEAD upload would wait on the redirect's absent body.
-    const bool head_upload = request.method == TransferMethod::head && !request.body.empty();
-    set(CURLOPT_FOLLOWLOCATION, request.follow_redirects && !head_upload ? 1L : 0L);
-    set(CURLOPT_MAXREDIRS, settings.max_redirects);
+    set(CURLOPT_FOLLOWLOCATION, 0L);
 }
 
 void prepare_headers(OptionSetter& set, const TransferRequest& request, const HeaderLists& lists) {
-    set(CURLOPT_HTTPHEADER, lists.server.get());
     // Separate lists: the tunnel request to a proxy carries none of the
     // server's header lines (cookies among them).
     set(CURLOPT_HEADEROPT, long{CURLHEADER_SEPARATE});
@@ -440,15 +448,20 @@ void prepare_proxy(OptionSetter& set, const ProxyChoice& proxy) {
 }
 
 void prepare_cookies(OptionSetter& set, const TransferRequest& request) {
-    // Every transfer joins the share for its connections; only those that use
+    // Every transfer joins the share for its name lookups; only those that use
     // the cookie store switch on the cookie engine ("": in memory, no file),
     // without which libcurl neither sends nor keeps the shared cookies.
     if (CURLSH* store = cookie_store(); store != nullptr) set(CURLOPT_SHARE, store);
     if (request.use_cookie_store) set(CURLOPT_COOKIEFILE, "");
 }
 
-void prepare_credentials(OptionSetter& set, const TransferRequest& request) {
+void prepare_credentials(OptionSetter& set, const TransferRequest& request, bool sent) {
     if (request.user.empty() && request.password.empty()) return;
+    if (!sent) {
+        set(CURLOPT_USERNAME, static_cast<const char*>(nullptr));
+        set(CURLOPT_PASSWORD, static_cast<const char*>(nullptr));
+        return;
+    }
     set(CURLOPT_USERNAME, request.user.c_str());
     set(CURLOPT_PASSWORD, request.password.c_str());
     // More than one method: libcurl asks the server first and answers its
@@ -481,6 +494,21 @@ void prepare_method(OptionSetter& set, const TransferRequest& request, Exchange&
     }
 }
 
+// What changes from hop to hop: the address, the schemes it may have, the
+// proxy that its own scheme and host call for, and whether the credentials
+// and the lines that carry the site's secrets go along.
+void prepare_hop(OptionSetter& set, const TransferRequest& request, const WebSettings& settings,
+                 const HeaderLists& lists, const std::string& hop_url, Exchange& exchange) {
+    const bool first = exchange.redirects == 0;
+    const bool at_first = first || at_first_origin(request, hop_url);
+    set(CURLOPT_URL, hop_url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, first || !request.secure_redirects_only ? "http,https" : "https");
+    set(CURLOPT_HTTPHEADER, at_first ? lists.server.get() : lists.elsewhere.get());
+    exchange.proxy = chosen_proxy(request, settings, hop_url);
+    prepare_proxy(set, exchange.proxy);
+    prepare_credentials(set, request, at_first);
+}
+
 // Every option `request` needs, up to the first that libcurl refuses.
 CURLcode prepare_transfer(CURL* easy, const TransferRequest& request, const WebSettings& settings,
                           const HeaderLists& lists, Exchange& exchange) {
@@ -488,13 +516,11 @@ CURLcode prepare_transfer(CURL* easy, const TransferRequest& request, const WebS
     prepare_callbacks(set, exchange);
     prepare_limits(set, settings, exchange);
     prepare_tls(set, settings);
-    prepare_target(set, request);
-    prepare_redirects(set, request, settings);
+    prepare_wire(set, request);
     prepare_headers(set, request, lists);
-    prepare_proxy(set, exchange.proxy);
     prepare_cookies(set, request);
-    prepare_credentials(set, request);
     prepare_method(set, request, exchange);
+    prepare_hop(set, request, settings, lists, request.url, exchange);
     return set.error;
 }
 
@@ -508,25 +534,67 @@ CURLcode run_prepared(CURL* easy, Exchange& exchange) {
         return false;
     });
     if (exchange.ended_after_headers && error == CURLE_WRITE_ERROR) error = CURLE_OK;
+    // A hop that got no response leaves the status (and the type) of the
+    // last response that came, whose header lines stay in the result too.
     long status = 0;
-    if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
+    if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0)
         exchange.result->status = status;
     const char* content_type = nullptr;
     if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &content_type) == CURLE_OK &&
         content_type != nullptr) {
         exchange.result->content_type = content_type;
     }
-    static_cast<void>(curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &exchange.redirects));
-    exchange.redirects = std::max(0L, exchange.redirects - exchange.challenges_answered);
     static_cast<void>(curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &exchange.os_errno));
-    const char* effective = nullptr;
-    if (exchange.redirects > 0 &&
-        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
-        effective != nullptr) {
-        exchange.result->redirected_to = effective;
-        if (!exchange.temporary_redirect) exchange.result->moved_for_good_to = effective;
-    }
     return error;
+}
+
+// The address the hop just run redirects to, when it is to be followed;
+// empty when the transfer ends with it.
+std::string redirect_target(CURL* easy, const TransferRequest& request) {
+    // A redirected HEAD upload would wait on the redirect's absent body.
+    const bool head_upload = request.method == TransferMethod::head && !request.body.empty();
+    const char* location = nullptr;
+    if (!request.follow_redirects || head_upload ||
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+        location == nullptr) {
+        return {};
+    }
+    return location;
+}
+
+// A POST redirected by 301, 302 or 303 goes on as a GET, as libcurl (and
+// every browser) has it; 307 and 308 keep the POST and its body.
+bool post_turns_get(long status) { return status == 301 || status == 302 || status == 303; }
+
+// Runs the prepared transfer and follows its redirects on the same handle,
+// each hop prepared for its own address; the thread's connection cache keeps
+// a connection to a host that a redirect returns to (curl_perform.cpp).
+CURLcode run_hops(CURL* easy, const TransferRequest& request, const WebSettings& settings,
+                  const HeaderLists& lists, Exchange& exchange) {
+    bool posting = request.method == TransferMethod::post;
+    for (;;) {
+        const CURLcode error = run_prepared(easy, exchange);
+        if (error != CURLE_OK) return error;
+        const std::string next = redirect_target(easy, request);
+        if (next.empty()) return CURLE_OK;
+        if (settings.max_redirects >= 0 && exchange.redirects >= settings.max_redirects) {
+            exchange.own_reason =
+                "more than " + std::to_string(settings.max_redirects) + " redirects";
+            return CURLE_TOO_MANY_REDIRECTS;
+        }
+        ++exchange.redirects;
+        TransferResult& result = *exchange.result;
+        // The redirect's own body is not the page's.
+        result.body.clear();
+        result.redirected_to = next;
+        OptionSetter set{easy};
+        if (posting && post_turns_get(result.status)) {
+            posting = false;
+            set(CURLOPT_HTTPGET, 1L);
+        }
+        prepare_hop(set, request, settings, lists, next, exchange);
+        if (set.error != CURLE_OK) return set.error;
+    }
 }
 
 // The error buffer lives in the exchange, on the stack of one transfer; the
@@ -553,7 +621,7 @@ CURLcode run_exchange(CURL* easy, const TransferRequest& request, const WebSetti
     if (!build_header_lists(request, lists)) return CURLE_OUT_OF_MEMORY;
     const ErrorBufferRelease release(easy);
     const CURLcode refused = prepare_transfer(easy, request, settings, lists, exchange);
-    return refused != CURLE_OK ? refused : run_prepared(easy, exchange);
+    return refused != CURLE_OK ? refused : run_hops(easy, request, settings, lists, exchange);
 }
 
 }  // namespace
@@ -568,9 +636,9 @@ TransferResult perform_transfer(CURL* easy, const TransferRequest& request,
     exchange.idle_timeout = settings.idle_timeout;
     exchange.body_up_to_nul = request.body_up_to_nul;
     exchange.keep_going = &request.keep_going;
-    exchange.proxy = chosen_proxy(request, settings);
     if (still_wanted(request.keep_going)) {
         result.error = run_exchange(easy, request, settings, exchange);
+        if (!exchange.temporary_redirect) result.moved_for_good_to = result.redirected_to;
     } else {
         // Not wanted before it began: no request goes out at all.
         exchange.called_off = true;

@@ -32,7 +32,9 @@ struct TransferRequest {
     // Sent for post, and for head when not empty.
     Bytes body;
     bool http_1_0 = false;
-    // Header lines without line ends, in order; each is sent as it stands.
+    // Header lines without line ends, in order; each is sent as it stands,
+    // but Authorization and Cookie lines only on the hops at the first
+    // address's scheme, host and port.
     std::vector<std::string> header_lines;
     // Sent as User-Agent by libcurl unless a header line names one; empty
     // for none.
@@ -41,18 +43,19 @@ struct TransferRequest {
     bool follow_redirects = true;
     // Redirects may lead to "https" addresses only (else also to "http").
     bool secure_redirects_only = false;
-    // "host:port" of an HTTP proxy; empty for the proxy variables in the web
-    // settings (proxy_variables.h), direct access without them.
+    // "host:port" of an HTTP proxy for every hop; empty for the proxy
+    // variables in the web settings (proxy_variables.h), applied to each
+    // hop's own address, direct access without them.
     std::string proxy;
-    // Handed to the server when it asks for them (never before). libcurl
-    // keeps them to the first address's host and port: a redirect there
-    // still carries them, one to another host none.
+    // Handed to the server when it asks for them (never before), and only on
+    // the hops at the first address's scheme, host and port: a redirect to
+    // another place goes without them.
     std::string user;
     std::string password;
     // Only the body's bytes before its first zero byte are kept, as a text
     // wants them; the rest is still read, so that the outcome is the whole
     // transfer's. Cut as it comes in, the body needs no second pass. A page
-    // in UTF-16, as its Content-Type or its byte-order mark names it
+    // in UTF-16, as its byte-order mark or else its Content-Type names it
     // (page_charset.h), is kept whole: its zero bytes are part of its text.
     bool body_up_to_nul = false;
     // Asked before the transfer starts and from its progress callback (see
@@ -82,12 +85,12 @@ struct TransferResult {
     // Every byte that came in, the head and body of each response (redirects
     // included), also those past the body limit.
     std::size_t bytes_read = 0;
-    // Where the last redirect led, as libcurl followed it; empty when no
-    // redirect was followed.
+    // Where the last redirect followed led, resolved by libcurl against the
+    // address it came from; empty when no redirect was followed.
     std::string redirected_to;
-    // The address the final response came from, as libcurl followed the
-    // redirects to it, when every redirect on the way said the move was for
-    // good (301 or 308); empty when none was followed, or one was temporary.
+    // The address the final response came from, when every redirect on the
+    // way said the move was for good (301 or 308); empty when none was
+    // followed, or one was temporary.
     std::string moved_for_good_to;
 
     [[nodiscard]] bool transport_failed() const { return error != CURLE_OK; }
@@ -97,7 +100,8 @@ struct UrlParts;
 
 // The address libcurl is given for an address read by split_url: scheme,
 // host, port and path, the path escaped with spaces. No user information:
-// credentials go by their own options, which libcurl keeps to this host.
+// credentials go by their own options, set only on the hops at this
+// address's scheme, host and port.
 [[nodiscard]] std::string transfer_url(const UrlParts& address);
 
 // The user name and password of `address` as the server is to get them:

@@ -195,10 +195,9 @@ Text reached_address(const Text& asked, std::string reached) {
     const UrlParts from = split_url(asked);
     if (from.user.empty() && from.password.empty()) return Text(std::move(reached));
     const UrlParts to = split_url(Text(reached));
-    const std::size_t authority = reached.find("://");
     // After a relative redirect libcurl's address keeps them already.
-    if (to.malformed() || authority == std::string::npos || !to.user.empty() ||
-        to.secure != from.secure || to.host != from.host || to.port != from.port) {
+    if (to.malformed() || to.scheme.empty() || !to.user.empty() || to.secure != from.secure ||
+        to.host != from.host || to.port != from.port) {
         return Text(std::move(reached));
     }
     std::string user_info = from.user.str();
@@ -207,7 +206,7 @@ Text reached_address(const Text& asked, std::string reached) {
         user_info += from.password.str();
     }
     user_info += '@';
-    reached.insert(authority + 3, user_info);
+    reached.insert(cut_web_address(reached, AddressCode::gbk).authority_at, user_info);
     return Text(std::move(reached));
 }
 

@@ -54,8 +54,8 @@ struct Page {
     // The address the body came from: where the last redirect led, else
     // the address asked for. Relative hrefs on the page are relative to it.
     // While the redirects stay on the site asked for (scheme, host and port),
-    // it keeps that address's user name and password, which libcurl keeps
-    // sending there.
+    // it keeps that address's user name and password, which every hop
+    // there is given too.
     Text address{};
     // The address the page was read from when every redirect on the way was
     // permanent (301 or 308): where the address asked for has moved for

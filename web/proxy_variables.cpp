@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "web/address_cut.h"
+
 namespace {
 
 // The first of `names` that is set and not empty; empty when none is.
@@ -16,16 +18,6 @@ std::string first_set(std::initializer_list<const char*> names) {
         if (value != nullptr && *value != '\0') return value;
     }
     return {};
-}
-
-bool scheme_is(std::string_view url, std::string_view scheme) {
-    if (url.size() <= scheme.size() || url[scheme.size()] != ':') return false;
-    for (std::size_t at = 0; at < scheme.size(); ++at) {
-        const char letter = url[at];
-        const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter + 32) : letter;
-        if (lower != scheme[at]) return false;
-    }
-    return true;
 }
 
 }  // namespace

@@ -18,12 +18,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool is_scheme_char(char c) {
-    return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-}
-
 bool is_blank_or_control(char byte) {
     const auto code = static_cast<unsigned char>(byte);
     return code <= 0x20 || code == 0x7F;
@@ -31,72 +25,8 @@ bool is_blank_or_control(char byte) {
 
 bool beyond_ascii(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
-// The length of the character at `byte` in an address written in `code`.
-std::size_t step(char byte, AddressCode code) {
-    return code == AddressCode::gbk ? gbk_scan::step(static_cast<unsigned char>(byte)) : 1;
-}
-
-// The first `what` that begins a character of `text`, or npos.
-std::size_t find_char(std::string_view text, char what, AddressCode code) {
-    for (std::size_t at = 0; at < text.size(); at += step(text[at], code)) {
-        if (text[at] == what) return at;
-    }
-    return npos;
-}
-
-// The scheme's length without "://", or 0 when the address has no scheme.
-std::size_t scheme_length(std::string_view url) {
-    if (url.empty() || !is_ascii_letter(url.front())) return 0;
-    std::size_t at = 1;
-    while (at < url.size() && is_scheme_char(url[at])) ++at;
-    return url.substr(at).starts_with("://") ? at : 0;
-}
-
-// An address cut where its scheme, user information and host and port end.
-struct Authority {
-    std::string_view scheme;
-    // Empty without "@"; else up to, not including, the last "@".
-    std::string_view user_info;
-    bool has_user_info = false;
-    std::string_view host_port;
-    // From the first "/", "?" or "#" after the authority to the end.
-    std::string_view rest;
-    // Where the user information (or the host, without it) begins in the
-    // address, and where the authority ends.
-    std::size_t user_info_at = 0;
-    std::size_t authority_end = 0;
-};
-
-Authority cut_authority(std::string_view text, AddressCode code) {
-    Authority cut;
-    const std::size_t scheme = scheme_length(text);
-    cut.scheme = text.substr(0, scheme);
-    const std::size_t begin = scheme == 0 ? 0 : scheme + 3;
-    const std::string_view after_scheme = text.substr(begin);
-    std::size_t end = after_scheme.size();
-    std::size_t last_at = npos;
-    for (std::size_t at = 0; at < after_scheme.size(); at += step(after_scheme[at], code)) {
-        const char c = after_scheme[at];
-        if (c == '/' || c == '?' || c == '#') {
-            end = at;
-            break;
-        }
-        if (c == '@') last_at = at;
-    }
-    cut.user_info_at = begin;
-    cut.authority_end = begin + end;
-    cut.host_port = after_scheme.substr(0, end);
-    cut.rest = after_scheme.substr(end);
-    if (last_at != npos) {
-        cut.has_user_info = true;
-        cut.user_info = after_scheme.substr(0, last_at);
-        cut.host_port.remove_prefix(last_at + 1);
-    }
-    return cut;
-}
-
 bool holds_bracket(std::string_view text, AddressCode code) {
-    return find_char(text, '[', code) != npos || find_char(text, ']', code) != npos;
+    return find_in_address(text, '[', code) != npos || find_in_address(text, ']', code) != npos;
 }
 
 // The host and what follows it in the host and port: an IPv6 host runs to
@@ -120,7 +50,7 @@ AuthorityFault ipv6_fault(std::string_view bracketed) {
 }
 
 HostReading read_bracketed_host(std::string_view host_port, AddressCode code) {
-    const std::size_t close = find_char(host_port, ']', code);
+    const std::size_t close = find_in_address(host_port, ']', code);
     if (close == npos) return {host_port, {}, AuthorityFault::bracket_not_closed};
     HostReading reading{host_port.substr(0, close + 1), host_port.substr(close + 1)};
     if (!reading.after_host.empty() && !reading.after_host.starts_with(':')) {
@@ -132,7 +62,7 @@ HostReading read_bracketed_host(std::string_view host_port, AddressCode code) {
 }
 
 HostReading read_named_host(std::string_view host_port, AddressCode code) {
-    const std::size_t colon = std::min(find_char(host_port, ':', code), host_port.size());
+    const std::size_t colon = std::min(find_in_address(host_port, ':', code), host_port.size());
     HostReading reading{host_port.substr(0, colon), host_port.substr(colon)};
     if (reading.host.empty()) {
         reading.fault = AuthorityFault::no_host;
@@ -193,7 +123,7 @@ Text path_of(std::string_view rest) {
 }
 
 void split_user_info(std::string_view user_info, AddressCode code, UrlParts& parts) {
-    const std::size_t colon = find_char(user_info, ':', code);
+    const std::size_t colon = find_in_address(user_info, ':', code);
     parts.user = Text(user_info.substr(0, colon));
     if (colon != npos) parts.password = Text(user_info.substr(colon + 1));
 }
@@ -210,7 +140,7 @@ std::optional<Text> connection_host(std::string_view host, AddressCode code) {
 
 // What keeps the whole address from being read as an http or https address,
 // before its authority is read.
-AuthorityFault address_fault(std::string_view text, const Authority& cut, AddressCode code) {
+AuthorityFault address_fault(std::string_view text, const AddressCut& cut, AddressCode code) {
     if (std::any_of(text.begin(), text.end(), is_blank_or_control)) {
         return AuthorityFault::blank_or_control;
     }
@@ -219,7 +149,7 @@ AuthorityFault address_fault(std::string_view text, const Authority& cut, Addres
         return AuthorityFault::other_scheme;
     }
     const std::string_view authority =
-        text.substr(cut.user_info_at, cut.authority_end - cut.user_info_at);
+        text.substr(cut.authority_at, cut.authority_end - cut.authority_at);
     if (code == AddressCode::gbk && has_broken_character(authority)) {
         return AuthorityFault::broken_character;
     }
@@ -262,7 +192,7 @@ std::string_view fault_reason(AuthorityFault fault) {
 
 UrlParts split_url(const Text& url, AddressCode code) {
     const std::string_view text = url.view();
-    const Authority cut = cut_authority(text, code);
+    const AddressCut cut = cut_web_address(text, code);
     UrlParts parts;
     parts.scheme = Text(cut.scheme);
     parts.secure = equal_ignoring_case(parts.scheme, "https");
@@ -286,20 +216,20 @@ UrlParts split_url(const Text& url, AddressCode code) {
 }
 
 Text shown_address(const Text& url, AddressCode code) {
-    const Authority cut = cut_authority(url.view(), code);
-    const std::size_t colon = find_char(cut.user_info, ':', code);
+    const AddressCut cut = cut_web_address(url.view(), code);
+    const std::size_t colon = find_in_address(cut.user_info, ':', code);
     if (!cut.has_user_info || colon == npos) return url;
     const std::string_view text = url.view();
-    const std::size_t password_at = cut.user_info_at + colon + 1;
-    const std::size_t password_end = cut.user_info_at + cut.user_info.size();
+    const std::size_t password_at = cut.authority_at + colon + 1;
+    const std::size_t password_end = cut.authority_at + cut.user_info.size();
     return Text(std::string(text.substr(0, password_at)) + "****" +
                 std::string(text.substr(password_end)));
 }
 
 Text without_user_info(const Text& url, AddressCode code) {
-    const Authority cut = cut_authority(url.view(), code);
+    const AddressCut cut = cut_web_address(url.view(), code);
     if (!cut.has_user_info) return url;
     const std::string_view text = url.view();
-    return Text(std::string(text.substr(0, cut.user_info_at)) +
-                std::string(text.substr(cut.user_info_at + cut.user_info.size() + 1)));
+    return Text(std::string(text.substr(0, cut.authority_at)) +
+                std::string(text.substr(cut.authority_at + cut.user_info.size() + 1)));
 }

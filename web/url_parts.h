@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "text/text.h"
+#include "web/address_cut.h"
 
 // The pieces of an address that a connection needs, taken in one reading of
 // the text: no percent-decoding, and nothing is repaired. An address that
@@ -19,13 +20,9 @@
 // a fault. The authority is the text after the scheme up to the first "/",
 // "?" or "#"; a "user:password@" part ends at its last "@".
 //
-// The program keeps its texts in GBK, where the trail byte of a character may
-// equal "@", "[" or "]": a GBK address is read stepping over its characters.
-// An address that comes from outside (an option, a variable, a settings file)
-// is UTF-8, where no byte of a character equals an ASCII one; it is read byte
-// by byte. A host written beyond ASCII is turned into its ASCII form (IDNA,
-// as browsers do) from the encoding it is written in.
-enum class AddressCode { gbk, utf8 };
+// The pieces lie where address_cut.h finds them, in the encoding
+// (AddressCode) the address is written in. A host written beyond ASCII is
+// turned into its ASCII form (IDNA, as browsers do) from that encoding.
 
 // Why an address cannot be read as an http or https address.
 enum class AuthorityFault {

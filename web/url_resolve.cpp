@@ -7,16 +7,11 @@
 #include <string_view>
 
 #include "text/percent.h"
+#include "web/address_cut.h"
 
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool is_scheme_char(char c) {
-    return is_letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-}
 
 // A reference cut into its five components (RFC 3986 appendix B); a
 // component that is absent is told apart from one that is empty.
@@ -31,15 +26,6 @@ struct Components {
     std::string_view fragment;
     bool has_fragment = false;
 };
-
-std::size_t scheme_end(std::string_view text) {
-    if (text.empty() || !is_letter(text.front())) return npos;
-    for (std::size_t at = 1; at < text.size(); ++at) {
-        if (text[at] == ':') return at;
-        if (!is_scheme_char(text[at])) return npos;
-    }
-    return npos;
-}
 
 Components components_of(std::string_view text) {
     Components parts;
@@ -59,10 +45,11 @@ Components components_of(std::string_view text) {
         text = text.substr(0, question);
     }
     if (text.starts_with("//")) {
+        // Byte by byte: no byte that ends an authority is a GBK trail byte.
+        const AddressCut cut = cut_authority_at(text, 2, AddressCode::utf8);
         parts.has_authority = true;
-        const std::size_t slash = text.find('/', 2);
-        parts.authority = text.substr(2, slash == npos ? npos : slash - 2);
-        text = slash == npos ? std::string_view() : text.substr(slash);
+        parts.authority = text.substr(2, cut.authority_end - 2);
+        text = cut.rest;
     }
     parts.path = text;
     return parts;

@@ -37,6 +37,7 @@ struct TestSite::Impl {
     detail::SslContext tls;
     int listen_fd = -1;
     std::atomic<bool> stopping{false};
+    std::atomic<std::size_t> accepted{0};
     std::thread acceptor;
 
     mutable std::mutex mutex;  // guards everything below
@@ -143,6 +144,8 @@ std::vector<Request> TestSite::requests() const {
     return impl_->requests;
 }
 
+std::size_t TestSite::connections() const { return impl_->accepted; }
+
 void TestSite::clear_requests() {
     std::lock_guard lock(impl_->mutex);
     impl_->requests.clear();
@@ -165,6 +168,7 @@ void TestSite::Impl::accept_loop() {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             return;  // the listening socket was shut down
         }
+        ++accepted;
         reap_finished_workers();
         std::lock_guard lock(mutex);
         if (stopping) {

@@ -143,6 +143,9 @@ class TestSite {
     // way was sent all the same. clear_requests() does not reset it.
     [[nodiscard]] std::size_t body_bytes_sent(std::string_view target) const;
 
+    // The connections accepted so far.
+    [[nodiscard]] std::size_t connections() const;
+
     // The self-signed certificate (PEM) that TLS sites present, made once per
     // process for 127.0.0.1 and localhost: what a client must trust.
     [[nodiscard]] static const std::string& certificate_pem();

@@ -358,4 +358,25 @@ TEST_F(HttpRequestTest, CredentialsAreNeverSentToTheHostARedirectLeadsTo) {
     EXPECT_FALSE(other.requests().empty());
 }
 
+// A caller's own Cookie and Authorization lines belong to the first site:
+// a redirect to another port takes neither along (as libcurl's own
+// following had it), while the other lines go on.
+TEST_F(HttpRequestTest, TheCallersCookieAndAuthorizationLinesStayWithTheirSite) {
+    TestSite other([](const Request&) { return test_site::page("other"); });
+    other.start();
+    reply.set(test_site::redirect(other.url("/x")));
+    Text cookies("session=s1");
+    Text headers("Authorization: Basic Zm9vOmJhcg==\r\nX-Note: kept");
+    const Bytes body = http_request(url_of(site, "/s/"), 0, {}, &cookies, nullptr, &headers);
+    EXPECT_EQ(body, Bytes(std::string("other")));
+    ASSERT_EQ(site.requests().size(), 1u);
+    EXPECT_EQ(site.requests()[0].header("Cookie"), std::optional<std::string>("session=s1"));
+    EXPECT_EQ(site.requests()[0].header("Authorization"),
+              std::optional<std::string>("Basic Zm9vOmJhcg=="));
+    ASSERT_EQ(other.requests().size(), 1u);
+    EXPECT_EQ(other.requests()[0].header("Cookie"), std::nullopt);
+    EXPECT_EQ(other.requests()[0].header("Authorization"), std::nullopt);
+    EXPECT_EQ(other.requests()[0].header("X-Note"), std::optional<std::string>("kept"));
+}
+
 }  // namespace

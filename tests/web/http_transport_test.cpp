@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ using test_site::TestSite;
 
 // Answers every request with "<name> <target>", so a body tells which site
 // served it.
-test_site::Handler naming(std::string name) {
+test_site::Handler naming(const std::string& name) {
     return [name](const Request& request) { return test_site::page(name + " " + request.target); };
 }
 
@@ -47,6 +48,7 @@ class HttpTransportTest : public HttpTest {
         if (target == "/here") return test_site::redirect("/there", 301);
         if (target == "/away") return test_site::redirect(other.url("/landed"));
         if (target == "/up") return test_site::redirect(secure.url("/safe"));
+        if (target.starts_with("/up-to?")) return test_site::redirect(target.substr(7));
         if (target == "/file") return test_site::redirect("file:///etc/passwd");
         if (target == "/login") {
             Reply reply = test_site::page("welcome");
@@ -262,6 +264,109 @@ TEST_F(HttpTransportTest, TheStandardProxyVariablesApplyAsLibcurlReadsThem) {
         if (test.plain_through_proxy) expected.push_back("GET " + plain_url);
         if (test.secure_through_proxy) expected.push_back("CONNECT " + secure.authority());
         EXPECT_EQ(seen, expected);
+    }
+}
+
+// A thread's transfers, and the hops of one transfer, reuse its connection;
+// another thread opens its own: libcurl does not support a connection cache
+// that threads share, and one crashed under load.
+TEST_F(HttpTransportTest, ConnectionsAreReusedOnTheirThreadAndNeverAcrossThreads) {
+    EXPECT_EQ(fetch_text(Text(site.url("/a"))), Text("site /a cookie=none"));
+    EXPECT_EQ(http_request(Text(site.url("/here"))), Bytes(std::string("site /there cookie=none")));
+    EXPECT_EQ(site.connections(), 1u);
+    std::thread([this] {
+        EXPECT_EQ(fetch_text(Text(site.url("/b"))), Text("site /b cookie=none"));
+    }).join();
+    EXPECT_EQ(site.connections(), 2u);
+    EXPECT_EQ(site.requests().size(), 4u);
+}
+
+// Proxies that tunnel, and answer a plain request for "/up" as the site
+// does, so that a plain first hop through them moves on to TLS.
+test_site::Handler proxy_tunnelling_and_moving(std::string secure_target) {
+    return [secure_target = std::move(secure_target)](const Request& request) {
+        if (request.method != "CONNECT") return test_site::redirect(secure_target);
+        Reply reply;
+        reply.reason = "Connection established";
+        reply.content_length = false;
+        reply.tunnel = true;
+        return reply;
+    };
+}
+
+struct HopCase {
+    const char* name;
+    // As in ProxyVariablesCase; the caller's own proxy when `variables` is
+    // empty.
+    std::vector<std::pair<std::string, std::string>> variables;
+    // The host of the secure address that the plain root moves to.
+    std::string secure_host;
+    // What the proxy saw, with "PLAIN" for the plain root's address and
+    // "SECURE" for the secure site's authority as the redirect names it.
+    std::vector<std::string> proxy_saw;
+    // The plain site itself saw the first request.
+    bool plain_direct;
+};
+
+// A plain root that moves to https: each hop takes the proxy that its own
+// scheme and host call for, and the caller's own proxy takes every hop.
+TEST_F(HttpTransportTest, EachRedirectHopTakesTheProxyOfItsOwnAddress) {
+    const HopCase cases[] = {
+        {"https_proxy only: the secure hop tunnels",
+         {{"https_proxy", "PROXY"}},
+         "127.0.0.1",
+         {"CONNECT SECURE"},
+         true},
+        {"http_proxy only: the secure hop goes direct",
+         {{"http_proxy", "PROXY"}},
+         "127.0.0.1",
+         {"GET PLAIN"},
+         false},
+        {"no_proxy naming the secure hop's host",
+         {{"HTTPS_PROXY", "PROXY"}, {"no_proxy", "localhost"}},
+         "localhost",
+         {},
+         true},
+        {"no_proxy naming the first host only",
+         {{"ALL_PROXY", "PROXY"}, {"NO_PROXY", "127.0.0.1"}},
+         "localhost",
+         {"CONNECT SECURE"},
+         true},
+        {"the caller's proxy: both hops", {}, "127.0.0.1", {"GET PLAIN", "CONNECT SECURE"}, false},
+    };
+    for (const HopCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::string secure_url = secure.url("/safe");
+        secure_url.replace(secure_url.find("127.0.0.1"), 9, test.secure_host);
+        const std::string secure_authority = test.secure_host + ":" + std::to_string(secure.port());
+        TestSite proxy(proxy_tunnelling_and_moving(secure_url));
+        proxy.start();
+        auto variables = test.variables;
+        for (auto& [name, value] : variables) {
+            if (value == "PROXY") value = proxy.url("");
+        }
+        const ScopedVariables scope(variables);
+        site.clear_requests();
+        secure.clear_requests();
+        const std::string root = site.url("/up-to") + "?" + secure_url;
+        const Text own_proxy = test.variables.empty() ? Text(proxy.authority()) : Text();
+        const Bytes body = http_request(Text(root), 0, {}, nullptr, nullptr, nullptr, nullptr,
+                                        false, nullptr, own_proxy);
+
+        EXPECT_EQ(body, Bytes(std::string("secure /safe")));
+        std::vector<std::string> expected;
+        for (const std::string& seen : test.proxy_saw) {
+            expected.push_back(seen == "GET PLAIN" ? "GET " + root : "CONNECT " + secure_authority);
+        }
+        std::vector<std::string> seen;
+        for (const Request& request : proxy.requests()) {
+            seen.push_back(request.method + " " + request.target);
+        }
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(site.requests().size(), test.plain_direct ? 1u : 0u);
+        ASSERT_EQ(secure.requests().size(), 1u);
+        EXPECT_EQ(secure.requests()[0].target, "/safe");
+        EXPECT_EQ(secure.requests()[0].header("Host"), secure_authority);
     }
 }
 

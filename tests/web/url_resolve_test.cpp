@@ -8,68 +8,17 @@
 #include <span>
 #include <utility>
 
+#include "tests/support/rfc3986_examples.h"
+
 namespace {
 
-using Case = std::pair<const char*, const char*>;
-
-constexpr const char* rfc_base = "http://a/b/c/d;p?q";
-
-// RFC 3986 section 5.4.1, every example.
-const Case normal_examples[] = {
-    {"g:h", "g:h"},
-    {"g", "http://a/b/c/g"},
-    {"./g", "http://a/b/c/g"},
-    {"g/", "http://a/b/c/g/"},
-    {"/g", "http://a/g"},
-    {"//g", "http://g"},
-    {"?y", "http://a/b/c/d;p?y"},
-    {"g?y", "http://a/b/c/g?y"},
-    {"#s", "http://a/b/c/d;p?q#s"},
-    {"g#s", "http://a/b/c/g#s"},
-    {"g?y#s", "http://a/b/c/g?y#s"},
-    {";x", "http://a/b/c/;x"},
-    {"g;x", "http://a/b/c/g;x"},
-    {"g;x?y#s", "http://a/b/c/g;x?y#s"},
-    {"", "http://a/b/c/d;p?q"},
-    {".", "http://a/b/c/"},
-    {"./", "http://a/b/c/"},
-    {"..", "http://a/b/"},
-    {"../", "http://a/b/"},
-    {"../g", "http://a/b/g"},
-    {"../..", "http://a/"},
-    {"../../", "http://a/"},
-    {"../../g", "http://a/g"},
-};
-
-// RFC 3986 section 5.4.2, every example, in the strict reading.
-const Case abnormal_examples[] = {
-    {"../../../g", "http://a/g"},
-    {"../../../../g", "http://a/g"},
-    {"/./g", "http://a/g"},
-    {"/../g", "http://a/g"},
-    {"g.", "http://a/b/c/g."},
-    {".g", "http://a/b/c/.g"},
-    {"g..", "http://a/b/c/g.."},
-    {"..g", "http://a/b/c/..g"},
-    {"./../g", "http://a/b/g"},
-    {"./g/.", "http://a/b/c/g/"},
-    {"g/./h", "http://a/b/c/g/h"},
-    {"g/../h", "http://a/b/c/h"},
-    {"g;x=1/./y", "http://a/b/c/g;x=1/y"},
-    {"g;x=1/../y", "http://a/b/c/y"},
-    {"g?y/./x", "http://a/b/c/g?y/./x"},
-    {"g?y/../x", "http://a/b/c/g?y/../x"},
-    {"g#s/./x", "http://a/b/c/g#s/./x"},
-    {"g#s/../x", "http://a/b/c/g#s/../x"},
-    {"http:g", "http:g"},
-};
-
 TEST(UrlResolve, FollowsTheExamplesOfTheStandard) {
-    for (const auto& examples :
-         {std::span<const Case>(normal_examples), std::span<const Case>(abnormal_examples)}) {
+    using rfc3986::Example;
+    for (const auto& examples : {std::span<const Example>(rfc3986::normal_examples),
+                                 std::span<const Example>(rfc3986::abnormal_examples)}) {
         for (const auto& [reference, expected] : examples) {
             SCOPED_TRACE(reference);
-            EXPECT_EQ(resolve_reference(rfc_base, reference), Text(expected));
+            EXPECT_EQ(resolve_reference(Text(rfc3986::base), Text(reference)), Text(expected));
         }
     }
 }
