@@ -19,7 +19,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const WorkflowTexts& texts = workflow_texts();
     const Page fetched{.body = Bytes(data, size),
-                       .outcome = FetchOutcome::complete,
+                       .outcome = FetchOutcome::answered,
                        .status = 200,
                        .content_type = Text("text/html"),
                        .address = Text("http://fuzz.example/d/1.html"),

@@ -121,7 +121,7 @@ constexpr std::array<const char*, 4> content_types = {"text/html", "text/html; c
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const Page page{.body = Bytes(data + 1, size - 1),
-                    .outcome = FetchOutcome::complete,
+                    .outcome = FetchOutcome::answered,
                     .status = 200,
                     .content_type = Text(content_types[data[0] % content_types.size()]),
                     .address = Text("http://fuzz.example/s/k/1/"),
