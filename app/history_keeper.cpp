@@ -20,8 +20,7 @@ HistoryKeeper::Asked HistoryKeeper::history_call(Call call, std::vector<std::str
     return {.call = call,
             .keywords = std::move(keywords),
             .file = {},
-            .key = {},
-            .value = {},
+            .changes = {},
             .answer = {},
             .number = 0};
 }

@@ -11,6 +11,7 @@
 #include "app/settings_files.h"
 #include "app/shell_hand_off.h"
 #include "app/site_listing.h"
+#include "app/site_start.h"
 #include "search/addresses.h"
 #include "search/definitions/site_catalog.h"
 #include "search/entry_points.h"
@@ -49,8 +50,14 @@ int main(int argc, char** argv) {
     if (command_line.list_sites) return list_sites(definitions::places_from_environment());
     const DisplayPlaces display = display_places(command_line);
     if (report_missing_display(display)) return 1;
-    const SettingsInForce settings =
-        settings_in_force(command_line.addresses, command_line.update_check);
+    SettingsInForce settings =
+        settings_in_force(command_line.addresses, command_line.update_check, command_line.site);
+    // Only the site chosen is read: a look at the others' bytes passes them
+    // over, and the whole catalog is read when the site dialog asks for it.
+    settings.site_folders = definitions::site_folders(definitions::places_from_environment());
+    if (const std::optional<int> refused = put_site_in_force(settings, settings.site_folders)) {
+        return *refused;
+    }
     const addresses::AddressesInUse& in_use = settings.addresses;
     // The web layer takes what it needs of the environment (the proxies,
     // CHENGLAN_DEBUG) this once, before the window system is built and before
@@ -76,9 +83,11 @@ int main(int argc, char** argv) {
     return run_program(
         argc, argv, display, desktop_hand_off(),
         [&](const WindowParts& window, ProgramState& state) {
-            Workflows workflows = make_workflows(
-                window, state, {.search_roots = in_use.search_roots, .notice_page = notice_address},
-                std::move(notice_ahead));
+            Workflows workflows = make_workflows(window, state,
+                                                 {.search_roots = in_use.search_roots,
+                                                  .notice_page = notice_address,
+                                                  .definition = settings.definition},
+                                                 std::move(notice_ahead));
             // Without a check the window shows at once.
             if (!settings.update_check) workflows.check_update = nullptr;
             return workflows;

@@ -54,6 +54,10 @@ class MainWindow final : public QWidget {
     void show_busy(bool busy);
     // The caption, with `site` after it in brackets when not empty.
     void show_site(const QString& site);
+    // The site definition the searches read, named in the caption after the
+    // maker's address, where screen readers read it with the window's name;
+    // empty for the built-in site, whose caption stays as it is.
+    void show_site_in_use(const QString& name);
 
   signals:
     void search_clicked();        // 按钮1
@@ -97,6 +101,10 @@ class MainWindow final : public QWidget {
     RowMenu* row_menu_ = nullptr;
     KeywordMenu* keyword_menu_ = nullptr;
     KeywordCompleter* keyword_completer_ = nullptr;
+    // What the caption names: the site definition in use, and the address
+    // that served the list (show_site).
+    QString site_in_use_;
+    QString served_by_;
 
     bool shown_centred_ = false;
     bool frame_fitted_ = false;
