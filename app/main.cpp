@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/display_check.h"
@@ -48,16 +50,18 @@ int main(int argc, char** argv) {
     if (command_line.exit_code.has_value()) return answer(command_line);
     // Read before any thread starts: the folders come from the environment.
     if (command_line.list_sites) return list_sites(definitions::places_from_environment());
+    // Only the site chosen is read: a look at the others' bytes passes them
+    // over, and the whole catalog is read when the site dialog asks for it.
+    std::vector<std::string> site_folders =
+        definitions::site_folders(definitions::places_from_environment());
+    SiteOption site_option = read_site_option(command_line.site, site_folders);
+    if (site_option.exit_code.has_value()) return *site_option.exit_code;
     const DisplayPlaces display = display_places(command_line);
     if (report_missing_display(display)) return 1;
     SettingsInForce settings =
         settings_in_force(command_line.addresses, command_line.update_check, command_line.site);
-    // Only the site chosen is read: a look at the others' bytes passes them
-    // over, and the whole catalog is read when the site dialog asks for it.
-    settings.site_folders = definitions::site_folders(definitions::places_from_environment());
-    if (const std::optional<int> refused = put_site_in_force(settings, settings.site_folders)) {
-        return *refused;
-    }
+    settings.site_folders = std::move(site_folders);
+    put_site_in_force(settings, std::move(site_option.site));
     const addresses::AddressesInUse& in_use = settings.addresses;
     // The web layer takes what it needs of the environment (the proxies,
     // CHENGLAN_DEBUG) this once, before the window system is built and before

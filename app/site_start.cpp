@@ -12,33 +12,43 @@ namespace {
 
 constexpr int usage_error = 2;
 
+using Compiled = std::shared_ptr<const reading::CompiledSite>;
+
 }  // namespace
 
-std::optional<int> put_site_in_force(SettingsInForce& settings,
-                                     const std::vector<std::string>& folders) {
-    const SiteSetting& site = settings.site;
-    if (site.id.empty()) return std::nullopt;
-    const auto values = settings.site_settings.find(site.id);
+SiteOption read_site_option(const std::string& id, const std::vector<std::string>& folders) {
+    if (id.empty()) return {};
+    auto found = site_choice::find_site(folders, id);
+    if (const std::string* why = std::get_if<std::string>(&found)) {
+        write_error_line("chenglan: option --site: " + *why);
+        write_error_line("Try 'chenglan --help'.");
+        return {.site = nullptr, .exit_code = usage_error};
+    }
+    return {.site = std::get<Compiled>(std::move(found)), .exit_code = std::nullopt};
+}
+
+void put_site_in_force(SettingsInForce& settings, Compiled from_command_line) {
+    const SiteSetting& chosen_id = settings.site;
+    if (chosen_id.id.empty()) return;
+    Compiled site = std::move(from_command_line);
+    if (site == nullptr) {
+        auto found = site_choice::find_site(settings.site_folders, chosen_id.id);
+        if (const std::string* why = std::get_if<std::string>(&found)) {
+            write_error_line("chenglan: site=" + chosen_id.id + " in " + chosen_id.file +
+                             " cannot be used: " + *why + "; the built-in site is searched");
+            settings.site = {};
+            return;
+        }
+        site = std::get<Compiled>(std::move(found));
+    }
+    const auto values = settings.site_settings.find(chosen_id.id);
     std::vector<Text> given;
     if (settings.root_source != RootSource::placeholder) given = settings.addresses.search_roots;
-    auto found = site_choice::find_chosen_site(
-        folders, site.id,
+    site_choice::ChosenSite chosen = site_choice::chosen_site(
+        std::move(site),
         values == settings.site_settings.end() ? reading::SettingValues{} : values->second, given);
-    if (const std::string* why = std::get_if<std::string>(&found)) {
-        if (site.source == SiteSource::command_line) {
-            write_error_line("chenglan: option --site: " + *why);
-            write_error_line("Try 'chenglan --help'.");
-            return usage_error;
-        }
-        write_error_line("chenglan: site=" + site.id + " in " + site.file +
-                         " cannot be used: " + *why + "; the built-in site is searched");
-        settings.site = {};
-        return std::nullopt;
-    }
-    site_choice::ChosenSite& chosen = std::get<site_choice::ChosenSite>(found);
     for (const std::string& line : chosen.told) write_error_line(line);
     settings.addresses.search_roots = std::move(chosen.site.roots);
     settings.definition = std::move(chosen.site.definition);
     settings.site_name = std::move(chosen.name);
-    return std::nullopt;
 }

@@ -3,20 +3,34 @@
 
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/settings_files.h"
+#include "search/reading/compiled_site.h"
+
+// The site --site names, checked as the command line's other values are,
+// before anything else: found in `folders` (definitions::site_folders) by
+// its id, read and compiled. A site that cannot be used is named on
+// standard error, with why, as a mistake of the command line.
+struct SiteOption {
+    std::shared_ptr<const reading::CompiledSite> site;
+    // Set, to 2, when the program ends.
+    std::optional<int> exit_code;
+};
+[[nodiscard]] SiteOption read_site_option(const std::string& id,
+                                          const std::vector<std::string>& folders);
 
 // Puts the site definition that `settings` choose in force before the window
-// is built: found in `folders` (definitions::site_folders) by its id, read
-// and compiled, and set in `settings` (definition, site_name, and its roots
-// as addresses.search_roots: the person's given roots in place of its links).
-// A given root that is an old address of the site is told once on standard
-// error. A site that cannot be used is named on standard error with why: for
-// --site as a mistake of the command line, whose exit status it gives; for a
-// settings file's site=, the built-in site goes on. With no site chosen,
+// is built: `from_command_line` when --site gave one, else the site a
+// settings file's site= names, found in settings.site_folders, read and
+// compiled. It is set in `settings` (definition, site_name, and its roots as
+// addresses.search_roots: the person's given roots in place of its links);
+// a given root that is an old address of the site is told once on standard
+// error. A settings file's site that cannot be used is named on standard
+// error, with why, and the built-in site goes on. With no site chosen,
 // nothing is read and nothing changes.
-[[nodiscard]] std::optional<int> put_site_in_force(SettingsInForce& settings,
-                                                   const std::vector<std::string>& folders);
+void put_site_in_force(SettingsInForce& settings,
+                       std::shared_ptr<const reading::CompiledSite> from_command_line);

@@ -57,10 +57,8 @@ ChosenSite chosen_site(std::shared_ptr<const reading::CompiledSite> site,
     return chosen;
 }
 
-std::variant<ChosenSite, std::string> find_chosen_site(const std::vector<std::string>& folders,
-                                                       std::string_view id,
-                                                       reading::SettingValues settings,
-                                                       const std::vector<Text>& given) {
+std::variant<std::shared_ptr<const reading::CompiledSite>, std::string> find_site(
+    const std::vector<std::string>& folders, std::string_view id) {
     const std::optional<definitions::Reading> found = definitions::find_site(folders, id);
     if (!found) {
         std::string why = "no site definition has the id " + shown_text::quoted(id);
@@ -70,9 +68,8 @@ std::variant<ChosenSite, std::string> find_chosen_site(const std::vector<std::st
     if (const std::string* refusal = found->refusal()) return *refusal;
     auto compiled = reading::compile_site(*found->site(), found->file);
     if (std::string* refusal = std::get_if<std::string>(&compiled)) return std::move(*refusal);
-    return chosen_site(std::make_shared<const reading::CompiledSite>(
-                           std::get<reading::CompiledSite>(std::move(compiled))),
-                       std::move(settings), given);
+    return std::make_shared<const reading::CompiledSite>(
+        std::get<reading::CompiledSite>(std::move(compiled)));
 }
 
 }  // namespace site_choice

@@ -39,8 +39,7 @@ struct ChosenSite {
 // and compiled; else one line saying why it cannot be used: no file has that
 // id (naming the first folder, where a person's own go), or the file's
 // refusal ("FILE:LINE: reason"). Reads only the files it must.
-[[nodiscard]] std::variant<ChosenSite, std::string> find_chosen_site(
-    const std::vector<std::string>& folders, std::string_view id, reading::SettingValues settings,
-    const std::vector<Text>& given);
+[[nodiscard]] std::variant<std::shared_ptr<const reading::CompiledSite>, std::string> find_site(
+    const std::vector<std::string>& folders, std::string_view id);
 
 }  // namespace site_choice

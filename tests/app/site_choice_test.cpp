@@ -208,7 +208,9 @@ TEST_F(SiteChoiceTest, ASiteChosenAtStartIsInForceAndAMissingOneIsRefused) {
     settings.site_settings = {{"beta", {{"sort", "seeders"}}}};
     settings.root_source = RootSource::environment;
     settings.addresses.search_roots = {Text("http://old.example"), Text("http://mirror.example")};
-    ASSERT_EQ(put_site_in_force(settings, settings.site_folders), std::nullopt);
+    const SiteOption option = read_site_option("beta", settings.site_folders);
+    ASSERT_EQ(option.exit_code, std::nullopt);
+    put_site_in_force(settings, option.site);
     ASSERT_TRUE(settings.definition.has_value());
     EXPECT_EQ(settings.definition->compiled->file, sites + "/mine.yml");
     EXPECT_EQ(settings.definition->settings, (reading::SettingValues{{"sort", "seeders"}}));
@@ -226,10 +228,9 @@ TEST_F(SiteChoiceTest, ASiteChosenAtStartIsInForceAndAMissingOneIsRefused) {
     SettingsInForce missing;
     missing.site_folders = {sites};
     missing.addresses.search_roots = {Text(addresses::search_root)};
-    missing.site = {.id = "gone", .source = SiteSource::command_line, .file = {}};
-    EXPECT_EQ(put_site_in_force(missing, missing.site_folders), 2);
+    EXPECT_EQ(read_site_option("gone", missing.site_folders).exit_code, 2);
     missing.site = {.id = "gone", .source = SiteSource::settings_file, .file = "f.conf"};
-    EXPECT_EQ(put_site_in_force(missing, missing.site_folders), std::nullopt);
+    put_site_in_force(missing, nullptr);
     EXPECT_FALSE(missing.definition.has_value());
     EXPECT_TRUE(missing.site.id.empty());
     EXPECT_EQ(missing.addresses.search_roots, std::vector<Text>{Text(addresses::search_root)});

@@ -81,15 +81,14 @@ TEST(SiteChoice, AnIdIsFoundCompiledOrRefusedWithTheReason) {
                                         " fields: {title: {}, magnet: {}}}\n";
     const std::vector<std::string> folders{name};
 
-    const auto ready = site_choice::find_chosen_site(folders, "ready", {}, {});
-    ASSERT_TRUE(std::holds_alternative<site_choice::ChosenSite>(ready));
-    const site_choice::ChosenSite& chosen = std::get<site_choice::ChosenSite>(ready);
-    EXPECT_EQ(chosen.name, "Ready");
-    EXPECT_EQ(stored(chosen.site.roots), std::vector<std::string>{"https://r.example/"});
-    EXPECT_EQ(chosen.site.definition->compiled->file, name + "/ready.yml");
+    const auto ready = site_choice::find_site(folders, "ready");
+    using Compiled = std::shared_ptr<const reading::CompiledSite>;
+    ASSERT_TRUE(std::holds_alternative<Compiled>(ready));
+    EXPECT_EQ(std::get<Compiled>(ready)->name, "Ready");
+    EXPECT_EQ(std::get<Compiled>(ready)->file, name + "/ready.yml");
 
     const auto refusal = [&](const char* id) {
-        const auto found = site_choice::find_chosen_site(folders, id, {}, {});
+        const auto found = site_choice::find_site(folders, id);
         return std::holds_alternative<std::string>(found) ? std::get<std::string>(found) : "";
     };
     EXPECT_EQ(refusal("none"),
