@@ -134,6 +134,7 @@ TEST_F(SiteChoiceTest, TheDialogListsTheCatalogAndPutsTheChosenSiteInForce) {
     start();
     const QString caption = window.windowTitle();
 
+    testing::internal::CaptureStderr();
     SiteDialog* dialog = open_dialog();
     ASSERT_NE(dialog, nullptr);
     auto* list = dialog->findChild<QListWidget*>(QStringLiteral("site_list"));
@@ -189,6 +190,14 @@ TEST_F(SiteChoiceTest, TheDialogListsTheCatalogAndPutsTheChosenSiteInForce) {
     EXPECT_FALSE(sites_set.back().definition.has_value());
     EXPECT_EQ(sites_set.back().roots, std::vector<Text>{Text("http://own.example")});
     EXPECT_EQ(window.windowTitle(), caption);
+
+    // The catalog was read twice; the refused file is named once.
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string named = "chenglan: " + sites + "/refused.yml:";
+    const std::size_t first = errors.find(named);
+    ASSERT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(named, first + 1), std::string::npos) << errors;
+    EXPECT_NE(errors.find("login", first), std::string::npos) << errors;
 }
 
 // --site finds the person's own file, which hides the system's, compiles it
