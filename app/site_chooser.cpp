@@ -100,7 +100,12 @@ SiteChooser::SiteChooser(QObject& owner, MainWindow& window, HistoryKeeper& keep
       site_id_(settings.definition ? settings.site.id : std::string()),
       site_(settings.definition ? settings.definition->compiled : nullptr) {
     if (root_source_ != RootSource::placeholder) {
-        given_roots_ = as_stored(settings.addresses.search_roots);
+        // Kept as the built-in site reads them; a definition's site ends
+        // each with "/" again.
+        for (std::string root : as_stored(settings.addresses.search_roots)) {
+            while (root.ends_with('/')) root.pop_back();
+            given_roots_.push_back(std::move(root));
+        }
     }
     connect(&window.keyword_menu(), &KeywordMenu::set_site_chosen, this,
             [this] { open_site_dialog(in_force_note(), {}); });
@@ -252,7 +257,9 @@ void SiteChooser::put_in_force(const std::string& site, const std::string& roots
         site_choice::ChosenSite chosen = site_choice::chosen_site(
             site_, values == site_settings_.end() ? reading::SettingValues{} : values->second,
             given);
-        for (const std::string& line : chosen.told) write_error_line(line);
+        for (const std::string& line : chosen.told) {
+            if (named_.insert(line).second) write_error_line(line);
+        }
         search_site = std::move(chosen.site);
         name = QString::fromStdString(chosen.name);
     } else {

@@ -71,6 +71,6 @@ class SiteChooser final : public QObject {
     std::shared_ptr<const reading::CompiledSite> site_;
     // The ready sites of the catalog read last, by id.
     std::map<std::string, std::shared_ptr<const reading::CompiledSite>, std::less<>> ready_;
-    // The refusals already named on standard error.
+    // The refusals and old addresses already named on standard error.
     std::set<std::string> named_;
 };
