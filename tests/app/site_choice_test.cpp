@@ -70,7 +70,9 @@ class SiteChoiceTest : public WindowFixture {
     void start() {
         Workflows workflows;
         workflows.search = [this](const Text& keyword) { searched.push_back(keyword); };
-        workflows.set_search_site = [this](SearchSite site) { sites_set.push_back(site); };
+        workflows.set_search_site = [this](SearchSite site) {
+            sites_set.push_back(std::move(site));
+        };
         handlers = std::make_unique<EventHandlers>(window, operations.parts(), state,
                                                    std::move(workflows));
         handlers->use_choices(settings);

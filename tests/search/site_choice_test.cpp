@@ -26,6 +26,7 @@ std::shared_ptr<const reading::CompiledSite> site_with_links() {
 
 std::vector<std::string> stored(const std::vector<Text>& roots) {
     std::vector<std::string> out;
+    out.reserve(roots.size());
     for (const Text& root : roots) out.push_back(root.str());
     return out;
 }
