@@ -63,6 +63,11 @@ void EventHandlers::use_choices(const SettingsInForce& settings) {
 void EventHandlers::search() {
     if (choices_ != nullptr) {
         // The placeholder reaches no site: the search follows the site's OK.
+        // Until start-up's site is confirmed, the search waits for it.
+        if (!choices_->site().settled()) {
+            choices_->site().when_settled([this] { search(); });
+            return;
+        }
         if (choices_->site().site_needed()) {
             choices_->site().ask_for_site([this] { search(); });
             return;

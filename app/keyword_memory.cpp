@@ -3,8 +3,7 @@
 
 #include "app/keyword_memory.h"
 
-#include <QEvent>
-
+#include "app/first_paint.h"
 #include "app/keyword_completer.h"
 #include "app/keyword_menu.h"
 #include "app/main_window.h"
@@ -40,17 +39,8 @@ KeywordMemory::KeywordMemory(QObject& owner, MainWindow& window, HistoryKeeper& 
     if (window_.isVisible()) {
         load_kept_keywords();
     } else {
-        window_.installEventFilter(this);
+        after_first_paint(window_, *this, [this] { load_kept_keywords(); });
     }
-}
-
-bool KeywordMemory::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Paint) {
-        window_.removeEventFilter(this);
-        // Queued: after the paint, not inside it.
-        QMetaObject::invokeMethod(this, &KeywordMemory::load_kept_keywords, Qt::QueuedConnection);
-    }
-    return false;
 }
 
 void KeywordMemory::load_kept_keywords() {

@@ -32,9 +32,7 @@ class KeywordMemory final : public QObject {
   private:
     void switch_memory(bool on);
     void forget();
-    // Watches the window for its first paint, after which the kept keywords
-    // are read.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Once the window has first been painted.
     void load_kept_keywords();
 
     MainWindow& window_;

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     SettingsInForce settings =
         settings_in_force(command_line.addresses, command_line.update_check, command_line.site);
     settings.site_folders = std::move(site_folders);
-    put_site_in_force(settings, std::move(site_option.site));
+    put_site_in_force(settings, site_option);
     const addresses::AddressesInUse& in_use = settings.addresses;
     // The web layer takes what it needs of the environment (the proxies,
     // CHENGLAN_DEBUG) this once, before the window system is built and before

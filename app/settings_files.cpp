@@ -142,6 +142,7 @@ SettingsInForce settings_in_force(const addresses::GivenAddresses& command_line,
         .site_settings = std::move(site_settings),
         .definition = std::nullopt,
         .site_name = {},
+        .site_settled = true,
     };
     for (const std::string& line : in_force.addresses.refusals) write_error_line(line);
     return in_force;

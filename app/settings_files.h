@@ -76,6 +76,9 @@ struct SettingsInForce {
     // as the window shows it; none for the built-in site.
     std::optional<DefinitionSite> definition;
     std::string site_name;
+    // false when `definition` was found by its file's name alone, and a look
+    // at every file is still to confirm it is the one in force.
+    bool site_settled = true;
 };
 
 // Each setting is taken from the first place that gives it: the command

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "app/error_line.h"
+#include "app/first_paint.h"
 #include "app/keyword_menu.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
@@ -110,6 +111,48 @@ SiteChooser::SiteChooser(QObject& owner, MainWindow& window, HistoryKeeper& keep
     connect(&window.keyword_menu(), &KeywordMenu::set_site_chosen, this,
             [this] { open_site_dialog(in_force_note(), {}); });
     window_.show_site_in_use(QString::fromStdString(settings.site_name));
+    if (site_ != nullptr && !settings.site_settled) {
+        settled_ = false;
+        after_first_paint(window_, *this, [this] { settle(); });
+    }
+}
+
+void SiteChooser::when_settled(std::function<void()> then) {
+    if (settled_) {
+        then();
+        return;
+    }
+    waiting_.push_back(std::move(then));
+}
+
+// The files before the one named after the id may hold the id too, and then
+// the first of them is the one in force: a look at each, off the window's
+// thread. What cannot be read leaves the site as it is.
+void SiteChooser::settle() {
+    scheduler_.in_background(
+        [folders = folders_, id = site_id_] { return site_choice::find_site(folders, id); },
+        [this](
+            std::optional<std::variant<std::shared_ptr<const reading::CompiledSite>, std::string>>
+                found) {
+            if (found) {
+                if (auto* site =
+                        std::get_if<std::shared_ptr<const reading::CompiledSite>>(&*found)) {
+                    if ((*site)->file != site_->file) {
+                        site_ = *site;
+                        use_site();
+                    }
+                } else {
+                    write_error_line("chenglan: site " + site_id_ +
+                                     " cannot be used: " + std::get<std::string>(*found) +
+                                     "; the built-in site is searched");
+                    site_id_.clear();
+                    site_ = nullptr;
+                    use_site();
+                }
+            }
+            settled_ = true;
+            for (std::function<void()>& then : std::exchange(waiting_, {})) then();
+        });
 }
 
 bool SiteChooser::site_needed() const {
@@ -248,6 +291,10 @@ void SiteChooser::put_in_force(const std::string& site, const std::string& roots
         site_id_ = site;
         site_source_ = site.empty() ? SiteSource::none : SiteSource::settings_file;
     }
+    use_site();
+}
+
+void SiteChooser::use_site() {
     std::vector<Text> given;
     for (const std::string& root : given_roots_) given.emplace_back(root);
     SearchSite search_site;

@@ -45,13 +45,24 @@ class SiteChooser final : public QObject {
     // Opens the site dialog saying that a site is needed first; `then` runs
     // once one is set.
     void ask_for_site(std::function<void()> then);
+    // Whether the site in force is the one a look at every definition gives.
+    // Start-up takes a file named after the id at its word; once the window
+    // has first been painted, every file is looked at off the window's
+    // thread, and the site in force corrected where another file of the id
+    // comes first.
+    [[nodiscard]] bool settled() const { return settled_; }
+    // `then` runs on the window's thread once settled (at once when it is).
+    void when_settled(std::function<void()> then);
 
   private:
+    void settle();
     void open_site_dialog(const QString& why, std::function<void()> then);
     void read_catalog(SiteDialog* dialog);
     void save(const std::string& site, const std::string& roots,
               std::function<void(const QString& problem)> answered);
     void put_in_force(const std::string& site, const std::string& roots);
+    // Puts site_ in force, with the person's settings and roots.
+    void use_site();
     [[nodiscard]] QString in_force_note() const;
 
     MainWindow& window_;
@@ -71,6 +82,8 @@ class SiteChooser final : public QObject {
     std::shared_ptr<const reading::CompiledSite> site_;
     // The ready sites of the catalog read last, by id.
     std::map<std::string, std::shared_ptr<const reading::CompiledSite>, std::less<>> ready_;
+    bool settled_ = true;
+    std::vector<std::function<void()>> waiting_;
     // The refusals and old addresses already named on standard error.
     std::set<std::string> named_;
 };

@@ -18,21 +18,27 @@ using Compiled = std::shared_ptr<const reading::CompiledSite>;
 
 SiteOption read_site_option(const std::string& id, const std::vector<std::string>& folders) {
     if (id.empty()) return {};
-    auto found = site_choice::find_site(folders, id);
-    if (const std::string* why = std::get_if<std::string>(&found)) {
+    site_choice::QuickFind quick = site_choice::find_site_quickly(folders, id);
+    if (const std::string* why = std::get_if<std::string>(&quick.found)) {
         write_error_line("chenglan: option --site: " + *why);
         write_error_line("Try 'chenglan --help'.");
-        return {.site = nullptr, .exit_code = usage_error};
+        return {.site = nullptr, .settled = true, .exit_code = usage_error};
     }
-    return {.site = std::get<Compiled>(std::move(found)), .exit_code = std::nullopt};
+    return {.site = std::get<Compiled>(std::move(quick.found)),
+            .settled = quick.settled,
+            .exit_code = std::nullopt};
 }
 
-void put_site_in_force(SettingsInForce& settings, Compiled from_command_line) {
+void put_site_in_force(SettingsInForce& settings, const SiteOption& from_command_line) {
     const SiteSetting& chosen_id = settings.site;
     if (chosen_id.id.empty()) return;
-    Compiled site = std::move(from_command_line);
+    Compiled site = from_command_line.site;
+    settings.site_settled = from_command_line.settled;
     if (site == nullptr) {
-        auto found = site_choice::find_site(settings.site_folders, chosen_id.id);
+        site_choice::QuickFind quick =
+            site_choice::find_site_quickly(settings.site_folders, chosen_id.id);
+        settings.site_settled = quick.settled;
+        auto& found = quick.found;
         if (const std::string* why = std::get_if<std::string>(&found)) {
             write_error_line("chenglan: site=" + chosen_id.id + " in " + chosen_id.file +
                              " cannot be used: " + *why + "; the built-in site is searched");

@@ -17,6 +17,9 @@
 // standard error, with why, as a mistake of the command line.
 struct SiteOption {
     std::shared_ptr<const reading::CompiledSite> site;
+    // false while a look at every file is still to confirm `site`
+    // (site_choice::find_site_quickly).
+    bool settled = true;
     // Set, to 2, when the program ends.
     std::optional<int> exit_code;
 };
@@ -29,8 +32,9 @@ struct SiteOption {
 // compiled. It is set in `settings` (definition, site_name, and its roots as
 // addresses.search_roots: the person's given roots in place of its links);
 // a given root that is an old address of the site is told once on standard
-// error. A settings file's site that cannot be used is named on standard
-// error, with why, and the built-in site goes on. With no site chosen,
-// nothing is read and nothing changes.
-void put_site_in_force(SettingsInForce& settings,
-                       std::shared_ptr<const reading::CompiledSite> from_command_line);
+// error. Only the folders and a file named after the id are looked at where
+// that finds the site (settings.site_settled is then false: the window has a
+// look at every file once it is shown). A settings file's site that cannot be used is named on
+// standard error, with why, and the built-in site goes on. With no site chosen, nothing is read and
+// nothing changes.
+void put_site_in_force(SettingsInForce& settings, const SiteOption& from_command_line);

@@ -72,4 +72,21 @@ std::variant<std::shared_ptr<const reading::CompiledSite>, std::string> find_sit
         std::get<reading::CompiledSite>(std::move(compiled)));
 }
 
+QuickFind find_site_quickly(const std::vector<std::string>& folders, std::string_view id) {
+    // The person's own folder only: a file named after the id there stands
+    // before every system file, and only the person's own files before it
+    // can hide it.
+    const std::vector<std::string> own(folders.begin(),
+                                       folders.begin() + (folders.empty() ? 0 : 1));
+    if (const std::optional<definitions::Reading> named = definitions::find_named_site(own, id);
+        named && named->site() != nullptr) {
+        auto compiled = reading::compile_site(*named->site(), named->file);
+        if (auto* site = std::get_if<reading::CompiledSite>(&compiled)) {
+            return {std::make_shared<const reading::CompiledSite>(std::move(*site)), false};
+        }
+    }
+    // A refusal is told only once a look at every file confirms it.
+    return {find_site(folders, id), true};
+}
+
 }  // namespace site_choice

@@ -42,4 +42,18 @@ struct ChosenSite {
 [[nodiscard]] std::variant<std::shared_ptr<const reading::CompiledSite>, std::string> find_site(
     const std::vector<std::string>& folders, std::string_view id);
 
+// What start-up finds of a site quickly, before the window is shown.
+struct QuickFind {
+    std::variant<std::shared_ptr<const reading::CompiledSite>, std::string> found;
+    // false when `found` is a ready file named after the id
+    // (definitions::find_named_site), which a look at every file (find_site)
+    // is still to confirm; true when it is find_site's own answer.
+    bool settled = true;
+};
+
+// find_site at the cost of a look at the person's own folder (the first),
+// where a ready file there is named after the id; else find_site itself.
+[[nodiscard]] QuickFind find_site_quickly(const std::vector<std::string>& folders,
+                                          std::string_view id);
+
 }  // namespace site_choice

@@ -178,6 +178,22 @@ std::optional<Reading> find_site(const std::vector<std::string>& folders, std::s
     return std::nullopt;
 }
 
+std::optional<Reading> find_named_site(const std::vector<std::string>& folders,
+                                       std::string_view id) {
+    // A name with a slash or a dot first would be some other file's.
+    if (id.empty() || id.find('/') != std::string_view::npos || id.starts_with('.')) return {};
+    for (const std::string& folder : folders) {
+        for (const char* extension : {".yml", ".yaml"}) {
+            const std::string path = folder + "/" + std::string(id) + extension;
+            const whole_file::Contents contents = whole_file::read(path, largest_file);
+            if (contents.error != 0 || contents.too_large || contents.not_a_file) continue;
+            Reading reading = load_definition(path, contents.bytes);
+            if (reading.id == id) return reading;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string site_list(const SiteCatalog& catalog) {
     std::string lines;
     for (const CatalogEntry& entry : catalog.entries) {

@@ -73,6 +73,13 @@ struct SiteCatalog {
 [[nodiscard]] std::optional<Reading> find_site(const std::vector<std::string>& folders,
                                                std::string_view id);
 
+// The first file named after `id` ("ID.yml", then "ID.yaml", in each folder
+// in turn) whose id is `id`, read whole; nothing when there is none. Where a
+// person names a file after its site, as is usual, the file in force is this
+// one, found at the cost of a look at each folder; find_site says for sure.
+[[nodiscard]] std::optional<Reading> find_named_site(const std::vector<std::string>& folders,
+                                                     std::string_view id);
+
 // The lines of --list-sites, one per file in catalog order, each ending in
 // "\n", four columns parted by tabs:
 //     ID  NAME  STATE  WHERE

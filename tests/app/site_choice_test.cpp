@@ -221,7 +221,7 @@ TEST_F(SiteChoiceTest, ASiteChosenAtStartIsInForceAndAMissingOneIsRefused) {
     settings.addresses.search_roots = {Text("http://old.example"), Text("http://mirror.example")};
     const SiteOption option = read_site_option("beta", settings.site_folders);
     ASSERT_EQ(option.exit_code, std::nullopt);
-    put_site_in_force(settings, option.site);
+    put_site_in_force(settings, option);
     ASSERT_TRUE(settings.definition.has_value());
     EXPECT_EQ(settings.definition->compiled->file, sites + "/mine.yml");
     EXPECT_EQ(settings.definition->settings, (reading::SettingValues{{"sort", "seeders"}}));
@@ -241,10 +241,47 @@ TEST_F(SiteChoiceTest, ASiteChosenAtStartIsInForceAndAMissingOneIsRefused) {
     missing.addresses.search_roots = {Text(addresses::search_root)};
     EXPECT_EQ(read_site_option("gone", missing.site_folders).exit_code, 2);
     missing.site = {.id = "gone", .source = SiteSource::settings_file, .file = "f.conf"};
-    put_site_in_force(missing, nullptr);
+    put_site_in_force(missing, {});
     EXPECT_FALSE(missing.definition.has_value());
     EXPECT_TRUE(missing.site.id.empty());
     EXPECT_EQ(missing.addresses.search_roots, std::vector<Text>{Text(addresses::search_root)});
+}
+
+// Start-up takes the file named after the id at its word; once the window
+// is shown every file is looked at, and another file of the id that comes
+// first is put in force in its place. A search waits for that look.
+TEST_F(SiteChoiceTest, AFileNamedAfterTheIdIsConfirmedByALookAtEveryFile) {
+    write("a-first.yml",
+          "id: gamma\nname: First\nlinks: [https://first.example/]\n"
+          "search: {paths: [{path: s}], rows: {selector: tr}, "
+          "fields: {title: {}, magnet: {}}}\n");
+    write("gamma.yml", definition("gamma"));
+    settings.site = {.id = "gamma", .source = SiteSource::settings_file, .file = "f.conf"};
+    put_site_in_force(settings, {});
+    ASSERT_TRUE(settings.definition.has_value());
+    EXPECT_EQ(settings.definition->compiled->file, sites + "/gamma.yml");
+    EXPECT_FALSE(settings.site_settled);
+    start();
+    QTest::mouseClick(find<QPushButton>(u"按钮1"), Qt::LeftButton);
+    ASSERT_TRUE(process_events_until([&] { return !searched.empty(); }));
+    ASSERT_EQ(sites_set.size(), 1U) << "put right before the search";
+    EXPECT_EQ(sites_set.front().definition->compiled->file, sites + "/a-first.yml");
+    EXPECT_EQ(sites_set.front().roots, std::vector<Text>{Text("https://first.example/")});
+    EXPECT_TRUE(window.windowTitle().endsWith(ui_text("　搜索网站：First")));
+
+    // Where the named file is the one in force, nothing changes.
+    fs::remove(sites + "/a-first.yml");
+    sites_set.clear();
+    SettingsInForce again = settings;
+    again.definition.reset();
+    again.addresses.search_roots = {Text(addresses::search_root)};
+    put_site_in_force(again, {});
+    settings = again;
+    searched.clear();
+    start();
+    QTest::mouseClick(find<QPushButton>(u"按钮1"), Qt::LeftButton);
+    ASSERT_TRUE(process_events_until([&] { return !searched.empty(); }));
+    EXPECT_TRUE(sites_set.empty());
 }
 
 }  // namespace
