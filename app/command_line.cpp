@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "search/settings_file.h"
 #include "search/shown_text.h"
 #include "search/texts.h"
 
@@ -72,8 +73,9 @@ settings file ($XDG_CONFIG_HOME/chenglan/chenglan.conf), the system's
 ($XDG_CONFIG_DIRS/chenglan/chenglan.conf), and last the program's own: the
 update check on, and placeholder addresses that reach no site: set the search
 site before searching (the first search asks for it). The settings files
-take the keys search-root, notice-url, update-check and history (on or off),
-one "key=value" a line, outside any section or under [General]. The window
+take the keys search-root, notice-url, update-check, history (on or off) and
+site, one "key=value" a line, outside any section or under [General]; a
+section [site:ID] holds the settings of the site definition ID. The window
 writes the user's file only to set the search site or the history from the
 keyword box's menu. history (off unless turned on; a system's history=off
 keeps it off) keeps searched keywords in $XDG_STATE_HOME/chenglan/history.
@@ -86,6 +88,8 @@ Site definitions are read from the files *.yml and *.yaml in chenglan/sites/
 under $XDG_DATA_HOME (~/.local/share), then under each folder of
 $XDG_DATA_DIRS; a user's own file hides a system file of the same id.
 --list-sites shows each file and whether it can be read, or why not.
+--site ID (or site=ID in a settings file) searches the site ID; a search-root
+given then stands for the site's own addresses (a mirror).
 
 CHENGLAN_DEBUG set to any value but the empty one (0 too) writes a line to
 standard error for each transfer that ends without a whole answer or with
@@ -203,6 +207,10 @@ CommandLine read_command_line(const QStringList& arguments) {
         QStringLiteral("list-sites"),
         QStringLiteral("Lists the site definitions found, one line each: id, name, whether the "
                        "program can read the site, and the file or the reason; then ends."));
+    const QCommandLineOption site(
+        QString::fromLatin1(settings_file::site_key),
+        QStringLiteral("The site definition to search, by its id (see --list-sites)."),
+        QStringLiteral("ID"));
     const QCommandLineOption search_root(
         QString::fromLatin1(addresses::search_root_key),
         QStringLiteral("The search site's root address; several, parted by blanks or given "
@@ -213,8 +221,8 @@ CommandLine read_command_line(const QStringList& arguments) {
         QString::fromLatin1(addresses::notice_page_key),
         QStringLiteral("The address of the notice page read at start-up."), QStringLiteral("URL"));
     const QList<QCommandLineOption> options =
-        QList<QCommandLineOption>{help,        version,         search_root,
-                                  notice_page, no_update_check, list_sites} +
+        QList<QCommandLineOption>{help,       version, search_root, notice_page, no_update_check,
+                                  list_sites, site} +
         qt_option_list();
     parser.addOptions(options);
 
@@ -240,6 +248,12 @@ CommandLine read_command_line(const QStringList& arguments) {
         const std::string value = parser.value(notice_page).toStdString();
         if (!addresses::is_web_address(value)) return refused(notice_page, value);
         command_line.addresses.notice_page = value;
+    }
+    if (parser.isSet(site)) {
+        command_line.site = parser.value(site).trimmed().toStdString();
+        if (command_line.site.empty()) {
+            return mistake("option " + typed_name(site, arguments) + ": the value is empty");
+        }
     }
     if (parser.isSet(help)) return answered(help_text(parser));
     if (parser.isSet(version)) {

@@ -20,6 +20,9 @@ struct CommandLine {
     // false when --no-update-check is given; nothing otherwise, so that the
     // settings files may decide.
     std::optional<bool> update_check;
+    // --site ID: the id of the site definition to search; empty when not
+    // given, so that the settings files may choose one.
+    std::string site;
     // --list-sites: the program lists the site definitions and ends, with
     // no window. Read by main, which reads the folders' variables while it
     // is the only thread.

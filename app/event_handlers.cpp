@@ -60,20 +60,23 @@ Text EventHandlers::keyword() { return view_.get_text(Control::编辑框1); }
 void EventHandlers::use_choices(const SettingsInForce& settings) {
     // These handlers own it: it ends, waiting for the history's last changes,
     // before the window operations and the window do.
-    choices_ = new PersonalChoices(
-        *this, window_, settings, [set = workflows_.set_search_site](std::vector<Text> roots) {
-            if (set) set(SearchSite{.roots = std::move(roots), .definition = std::nullopt});
-        });
+    choices_ =
+        new PersonalChoices(*this, window_, scheduler_, settings, workflows_.set_search_site);
 }
 
 void EventHandlers::search() {
     if (choices_ != nullptr) {
         // The placeholder reaches no site: the search follows the site's OK.
-        if (choices_->site_needed()) {
-            choices_->ask_for_site([this] { search(); });
+        // Until start-up's site is confirmed, the search waits for it.
+        if (!choices_->site().settled()) {
+            choices_->site().when_settled([this] { search(); });
             return;
         }
-        choices_->searched(window_.keyword());
+        if (choices_->site().site_needed()) {
+            choices_->site().ask_for_site([this] { search(); });
+            return;
+        }
+        choices_->memory().searched(window_.keyword());
     }
     if (workflows_.search) workflows_.search(keyword());
 }

@@ -20,8 +20,7 @@ HistoryKeeper::Asked HistoryKeeper::history_call(Call call, std::vector<std::str
     return {.call = call,
             .keywords = std::move(keywords),
             .file = {},
-            .key = {},
-            .value = {},
+            .changes = {},
             .answer = {},
             .number = 0};
 }
@@ -34,13 +33,12 @@ void HistoryKeeper::remember(std::string keyword) {
 
 void HistoryKeeper::forget() { ask(history_call(Call::forget)); }
 
-void HistoryKeeper::change_setting(std::string file, std::string key, std::string value,
-                                   Answer answer) {
+void HistoryKeeper::change_settings(std::string file, std::vector<settings_file::Change> changes,
+                                    Answer answer) {
     ask({.call = Call::change_setting,
          .keywords = {},
          .file = std::move(file),
-         .key = std::move(key),
-         .value = std::move(value),
+         .changes = std::move(changes),
          .answer = std::move(answer),
          .number = 0});
 }
@@ -96,7 +94,7 @@ keyword_history::Keywords HistoryKeeper::make_history_call(const Asked& asked) {
 std::function<void()> HistoryKeeper::make(const Asked& asked) {
     if (asked.call == Call::change_setting) {
         settings_file::Written written = settings_file::set_in_file(
-            asked.file, asked.key, asked.value, folder_, [this] { return may_wait(); });
+            asked.file, asked.changes, folder_, [this] { return may_wait(); });
         if (!written.problem.empty()) write_error_line(written.problem);
         if (!written.warning.empty()) write_error_line(written.warning);
         return [answer = asked.answer, written = std::move(written)]() mutable {

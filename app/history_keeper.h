@@ -59,10 +59,11 @@ class HistoryKeeper {
     void load();
     void remember(std::string keyword);
     void forget();
-    // Sets `key` to `value` in the settings file at `file`
+    // Makes `changes` in the settings file at `file`, in one write
     // (settings_file::set_in_file); `answer` gets what became of it on the
     // window's thread, unless closing came first.
-    void change_setting(std::string file, std::string key, std::string value, Answer answer);
+    void change_settings(std::string file, std::vector<settings_file::Change> changes,
+                         Answer answer);
 
     // How long a call waits for another window's lock.
     static constexpr std::chrono::milliseconds lock_patience{10000};
@@ -86,8 +87,7 @@ class HistoryKeeper {
         std::vector<std::string> keywords;
         // For change_setting.
         std::string file;
-        std::string key;
-        std::string value;
+        std::vector<settings_file::Change> changes;
         Answer answer;
         // Counts the history calls asked, this one the last so far.
         std::uint64_t number = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/display_check.h"
@@ -12,6 +13,7 @@
 #include "app/settings_files.h"
 #include "app/shell_hand_off.h"
 #include "app/site_listing.h"
+#include "app/site_start.h"
 #include "search/addresses.h"
 #include "search/definitions/site_catalog.h"
 #include "search/entry_points.h"
@@ -49,10 +51,18 @@ int main(int argc, char** argv) {
     if (command_line.exit_code.has_value()) return answer(command_line);
     // Read before any thread starts: the folders come from the environment.
     if (command_line.list_sites) return list_sites(definitions::places_from_environment());
+    // Only the site chosen is read: a look at the others' bytes passes them
+    // over, and the whole catalog is read when the site dialog asks for it.
+    std::vector<std::string> site_folders =
+        definitions::site_folders(definitions::places_from_environment());
+    SiteOption site_option = read_site_option(command_line.site, site_folders);
+    if (site_option.exit_code.has_value()) return *site_option.exit_code;
     const DisplayPlaces display = display_places(command_line);
     if (report_missing_display(display)) return 1;
-    const SettingsInForce settings =
-        settings_in_force(command_line.addresses, command_line.update_check);
+    SettingsInForce settings =
+        settings_in_force(command_line.addresses, command_line.update_check, command_line.site);
+    settings.site_folders = std::move(site_folders);
+    put_site_in_force(settings, site_option);
     const addresses::AddressesInUse& in_use = settings.addresses;
     // The web layer takes what it needs of the environment (the proxies,
     // CHENGLAN_DEBUG) this once, before the window system is built and before
@@ -85,7 +95,7 @@ int main(int argc, char** argv) {
             Workflows workflows = make_workflows(window, state,
                                                  {.search_roots = in_use.search_roots,
                                                   .notice_page = notice_address,
-                                                  .definition = std::nullopt,
+                                                  .definition = settings.definition,
                                                   .torrent_folder = torrent_folder},
                                                  std::move(notice_ahead));
             // Without a check the window shows at once.

@@ -148,8 +148,15 @@ void MainWindow::fit_frame() {
 }
 
 void MainWindow::show_site(const QString& site) {
-    const QString caption = ui_text("澄岚—") + to_qstring(Text(addresses::maker_site));
+    QString caption = ui_text("澄岚—") + to_qstring(Text(addresses::maker_site));
+    if (!site_in_use_.isEmpty()) caption += ui_text("　搜索网站：") + site_in_use_;
+    served_by_ = site;
     setWindowTitle(site.isEmpty() ? caption : caption + ui_text("（") + site + ui_text("）"));
+}
+
+void MainWindow::show_site_in_use(const QString& name) {
+    site_in_use_ = name;
+    show_site(served_by_);
 }
 
 void MainWindow::show_busy(bool busy) {

@@ -57,6 +57,10 @@ class MainWindow final : public QWidget {
     // Whether the row menu offers the copy of the row's file address; asked
     // for on row_menu_opening.
     void offer_file_address(bool offered);
+    // The site definition the searches read, named in the caption after the
+    // maker's address, where screen readers read it with the window's name;
+    // empty for the built-in site, whose caption stays as it is.
+    void show_site_in_use(const QString& name);
 
   signals:
     void search_clicked();        // 按钮1
@@ -104,6 +108,10 @@ class MainWindow final : public QWidget {
     RowMenu* row_menu_ = nullptr;
     KeywordMenu* keyword_menu_ = nullptr;
     KeywordCompleter* keyword_completer_ = nullptr;
+    // What the caption names: the site definition in use, and the address
+    // that served the list (show_site).
+    QString site_in_use_;
+    QString served_by_;
 
     bool shown_centred_ = false;
     bool frame_fitted_ = false;

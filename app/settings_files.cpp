@@ -100,19 +100,31 @@ settings_file::Reading read_settings_file(const QString& path, std::vector<std::
 }
 
 SettingsInForce settings_in_force(const addresses::GivenAddresses& command_line,
-                                  std::optional<bool> update_check) {
+                                  std::optional<bool> update_check, const std::string& site) {
     std::vector<addresses::GivenAddresses> given{command_line, addresses::from_environment()};
     const QStringList paths = settings_file_paths();
     std::optional<bool> history;
     bool history_kept_off = false;
+    SiteSetting chosen;
+    if (!site.empty()) chosen = {.id = site, .source = SiteSource::command_line, .file = {}};
+    settings_file::SiteSettings site_settings;
     for (const QString& path : paths) {
         std::vector<std::string> problems;
         settings_file::Reading reading = read_settings_file(path, problems);
         for (const std::string& line : problems) write_error_line(line);
+        if (chosen.id.empty() && !reading.site.empty()) {
+            chosen = {.id = reading.site,
+                      .source = SiteSource::settings_file,
+                      .file = reading.given.file};
+        }
         given.push_back(std::move(reading.given));
         // The first place that gives it decides, as for the addresses.
         if (!update_check.has_value()) update_check = reading.update_check;
         if (!history.has_value()) history = reading.history;
+        // A setting a more important file gave stays.
+        for (auto& [id, values] : reading.site_settings) {
+            site_settings[id].merge(values);
+        }
         // The user's file comes first; every other one is the system's.
         if (path != paths.constFirst() && reading.history == false) history_kept_off = true;
     }
@@ -125,6 +137,12 @@ SettingsInForce settings_in_force(const addresses::GivenAddresses& command_line,
         .user_file =
             paths.isEmpty() ? std::string() : QFile::encodeName(paths.constFirst()).toStdString(),
         .history_folder = history_folder(),
+        .site = std::move(chosen),
+        .site_folders = {},
+        .site_settings = std::move(site_settings),
+        .definition = std::nullopt,
+        .site_name = {},
+        .site_settled = true,
     };
     for (const std::string& line : in_force.addresses.refusals) write_error_line(line);
     return in_force;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "search/addresses.h"
+#include "search/search_site.h"
 #include "search/settings_file.h"
 
 // The settings files, chenglan/chenglan.conf in the XDG configuration
@@ -38,6 +39,19 @@ struct HistorySetting {
     bool kept_off = false;
 };
 
+// Where the site definition chosen was chosen.
+enum class SiteSource { none, command_line, settings_file };
+
+// The site definition chosen by its id: --site, else the first settings
+// file that gives site=.
+struct SiteSetting {
+    // Empty for the built-in site.
+    std::string id;
+    SiteSource source = SiteSource::none;
+    // The settings file that chose it.
+    std::string file;
+};
+
 // The settings in force.
 struct SettingsInForce {
     addresses::AddressesInUse addresses;
@@ -50,12 +64,28 @@ struct SettingsInForce {
     // Where the searched keywords are kept: $XDG_STATE_HOME/chenglan, by
     // default ~/.local/state/chenglan; empty when there is no home.
     std::string history_folder;
+    SiteSetting site;
+    // Where site definitions are read from (definitions::site_folders), most
+    // important first.
+    std::vector<std::string> site_folders;
+    // Each site's [site:ID] settings; for a name that several files set, the
+    // most important file's value.
+    settings_file::SiteSettings site_settings;
+    // The site definition the searches read, once start-up has found and
+    // compiled it (addresses.search_roots are then its roots), with its name
+    // as the window shows it; none for the built-in site.
+    std::optional<DefinitionSite> definition;
+    std::string site_name;
+    // false when `definition` was found by its file's name alone, and a look
+    // at every file is still to confirm it is the one in force.
+    bool site_settled = true;
 };
 
 // Each setting is taken from the first place that gives it: the command
-// line's `addresses` and `update_check`, then the environment's addresses,
+// line's `addresses`, `update_check` and `site`, then the environment's addresses,
 // then each settings file, most important first, then the fixed values
 // (update check on). Writes a line to standard error for each value passed
 // over and each file that could not be read.
 [[nodiscard]] SettingsInForce settings_in_force(const addresses::GivenAddresses& command_line,
-                                                std::optional<bool> update_check);
+                                                std::optional<bool> update_check,
+                                                const std::string& site = {});

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -74,9 +75,12 @@ std::string shown_root(const std::string& root) {
     return shown_address(Text(root), AddressCode::utf8).str();
 }
 
-SiteDialog::SiteDialog(QWidget* parent, const QString& why, std::vector<std::string> roots,
-                       Save save)
-    : QDialog(parent), save_(std::move(save)), stored_(std::move(roots)) {
+SiteDialog::SiteDialog(QWidget* parent, const QString& why, std::string site,
+                       std::vector<std::string> roots, Save save)
+    : QDialog(parent),
+      save_(std::move(save)),
+      stored_(std::move(roots)),
+      site_in_force_(std::move(site)) {
     const ChoiceTexts& texts = choice_texts();
     setObjectName(QStringLiteral("site_dialog"));
     setWindowTitle(to_qstring(texts.site_dialog_title));
@@ -92,6 +96,26 @@ SiteDialog::SiteDialog(QWidget* parent, const QString& why, std::vector<std::str
         said->setObjectName(QStringLiteral("site_why"));
         layout->addWidget(said);
     }
+    QLabel* list_prompt =
+        wrapping_label(ui_text("网站（网站定义放在 chenglan/sites/ 文件夹中）："), this);
+    layout->addWidget(list_prompt);
+    sites_ = new QListWidget(this);
+    sites_->setObjectName(QStringLiteral("site_list"));
+    sites_->setAccessibleName(ui_text("网站"));
+    list_prompt->setBuddy(sites_);
+    auto* built_in = new QListWidgetItem(ui_text("内置网站"), sites_);
+    built_in->setData(Qt::UserRole, QString());
+    auto* reading = new QListWidgetItem(ui_text("正在读取网站定义…"), sites_);
+    reading->setFlags(Qt::NoItemFlags);
+    if (site_in_force_.empty()) {
+        sites_->setCurrentItem(built_in);
+    } else {
+        // Until the catalog is read, the site in force stands in the list.
+        auto* in_force = new QListWidgetItem(QString::fromStdString(site_in_force_), sites_);
+        in_force->setData(Qt::UserRole, QString::fromStdString(site_in_force_));
+        sites_->setCurrentItem(in_force);
+    }
+    layout->addWidget(sites_);
     QLabel* prompt = wrapping_label(to_qstring(texts.site_prompt), this);
     layout->addWidget(prompt);
     addresses_ = new QPlainTextEdit(shown_lines(stored_), this);
@@ -115,9 +139,64 @@ SiteDialog::SiteDialog(QWidget* parent, const QString& why, std::vector<std::str
     connect(buttons_, &QDialogButtonBox::accepted, this, &SiteDialog::save);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(addresses_, &QPlainTextEdit::textChanged, this, &SiteDialog::check);
+    connect(sites_, &QListWidget::currentItemChanged, this, &SiteDialog::site_changed);
     // A reason, and most addresses, on one line.
     constexpr int characters_wide = 40;
     setMinimumWidth(fontMetrics().horizontalAdvance(QChar(u'中')) * characters_wide);
+    check();
+}
+
+std::string SiteDialog::site() const {
+    const QListWidgetItem* chosen = sites_->currentItem();
+    return chosen == nullptr ? std::string() : chosen->data(Qt::UserRole).toString().toStdString();
+}
+
+void SiteDialog::set_sites(const std::vector<SiteItem>& sites) {
+    const QSignalBlocker quiet(sites_);
+    const std::string chosen = site();
+    while (sites_->count() > 1) delete sites_->takeItem(1);
+    links_.clear();
+    QListWidgetItem* again = chosen.empty() ? sites_->item(0) : nullptr;
+    for (const SiteItem& listed : sites) {
+        const QString name = QString::fromStdString(listed.name.empty() ? listed.id : listed.name);
+        QString text = name + ui_text("（") + QString::fromStdString(listed.id) + ui_text("）");
+        if (!listed.refusal.empty()) {
+            text += ui_text("：不能使用：") + QString::fromStdString(listed.refusal);
+        }
+        auto* item = new QListWidgetItem(text, sites_);
+        item->setData(Qt::UserRole, QString::fromStdString(listed.id));
+        item->setToolTip(text);
+        if (!listed.refusal.empty()) {
+            item->setFlags(Qt::NoItemFlags);
+            continue;
+        }
+        links_.emplace_back(listed.id, listed.links);
+        if (listed.id == chosen) again = item;
+    }
+    if (sites.empty()) {
+        new QListWidgetItem(ui_text("（没有找到网站定义）"), sites_);
+        sites_->item(sites_->count() - 1)->setFlags(Qt::NoItemFlags);
+    }
+    // A site in force that is no longer ready leaves nothing chosen.
+    sites_->setCurrentItem(again);
+    site_changed();
+}
+
+void SiteDialog::site_changed() {
+    const std::string chosen = site();
+    // The roots stored stand for the site in force only.
+    if (chosen != site_in_force_) {
+        addresses_->clear();
+    } else if (addresses_->toPlainText().isEmpty()) {
+        addresses_->setPlainText(shown_lines(stored_));
+    }
+    QString links;
+    for (const auto& [id, site_links] : links_) {
+        if (id == chosen && !chosen.empty()) {
+            links = QString::fromStdString(addresses::joined_roots(site_links));
+        }
+    }
+    addresses_->setPlaceholderText(links);
     check();
 }
 
@@ -155,7 +234,12 @@ void SiteDialog::check() {
     }
     refusal_->setText(refused);
     refusal_->setVisible(!refused.isEmpty());
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(any && refused.isEmpty());
+    const QListWidgetItem* chosen = sites_->currentItem();
+    const bool site_chosen = chosen != nullptr && (chosen->flags() & Qt::ItemIsEnabled) != 0;
+    // A definition's site has addresses of its own; the built-in one none.
+    const bool addressed = any || !site().empty();
+    buttons_->button(QDialogButtonBox::Ok)
+        ->setEnabled(site_chosen && addressed && refused.isEmpty());
 }
 
 void SiteDialog::save() {
@@ -167,7 +251,7 @@ void SiteDialog::save() {
     saving_ = true;
     setEnabled(false);
     // The answer may come after the dialog has gone with the window.
-    save_(roots(), [dialog = QPointer<SiteDialog>(this)](const QString& problem) {
+    save_(site(), roots(), [dialog = QPointer<SiteDialog>(this)](const QString& problem) {
         if (dialog) dialog->answer(problem);
     });
 }

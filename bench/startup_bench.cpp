@@ -10,7 +10,9 @@
 // program that shows a window of the same size (bare_window). Also the
 // program with a full history of searched keywords (the memory on, 100
 // keywords of the longest kind) beside the same program with the memory off,
-// launched in turns so that both see the same machine. A
+// launched in turns so that both see the same machine. And the program with
+// a site definition chosen (the demo's, among 600 others in its folder)
+// beside the built-in site, in turns too. A
 // probe loaded into each (startup_probe) says when the first window has been
 // painted and how much memory was resident then (counter resident_bytes).
 //
@@ -96,7 +98,7 @@ Shown launch_until_shown(const char* program, const std::vector<std::string>& ex
         const std::string_view name(*entry);
         if (!name.starts_with("LD_PRELOAD=") && !name.starts_with("QT_QPA_PLATFORM=") &&
             !name.starts_with("CHENGLAN_") && !name.starts_with("XDG_CONFIG_HOME=") &&
-            !name.starts_with("XDG_STATE_HOME=")) {
+            !name.starts_with("XDG_STATE_HOME=") && !name.starts_with("XDG_DATA_HOME=")) {
             environment.push_back(*entry);
         }
     }
@@ -241,6 +243,80 @@ void BM_StartUpFullHistoryAgainstNone(benchmark::State& state) {
     state.counters["ratio"] = without_median > 0 ? with_median / without_median : 0;
 }
 
+// A home whose settings file holds `settings`, with a folder of definitions:
+// 600 of other ids, each the demo's own text under another id, named to come
+// before the demo's, which the start must find among them.
+struct SitesHome {
+    explicit SitesHome(const std::string& settings) {
+        char name[] = "/tmp/chenglan-bench-XXXXXX";
+        if (mkdtemp(name) == nullptr) return;
+        root = name;
+        const std::string config = root + "/config/chenglan";
+        const std::string sites = root + "/data/chenglan/sites";
+        std::filesystem::create_directories(config);
+        std::filesystem::create_directories(sites);
+        Home::write(config + "/chenglan.conf", settings);
+        std::ifstream demo(CHENGLAN_DEMO_DEFINITION, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(demo), {}};
+        Home::write(sites + "/demo-table.yml", text);
+        for (int i = 0; i < 600; ++i) {
+            const std::string id = "a-site-" + std::to_string(1000 + i);
+            std::string other = text;
+            for (std::size_t at = other.find("demo-table"); at != std::string::npos;
+                 at = other.find("demo-table", at + id.size())) {
+                other.replace(at, std::strlen("demo-table"), id);
+            }
+            Home::write(sites + "/" + id + ".yml", other);
+        }
+    }
+    ~SitesHome() {
+        if (!root.empty()) std::filesystem::remove_all(root);
+    }
+    SitesHome(const SitesHome&) = delete;
+    SitesHome& operator=(const SitesHome&) = delete;
+
+    [[nodiscard]] std::vector<std::string> environment() const {
+        return {"XDG_CONFIG_HOME=" + root + "/config", "XDG_STATE_HOME=" + root + "/state",
+                "XDG_DATA_HOME=" + root + "/data"};
+    }
+
+    std::string root;
+};
+
+// The time is the program's with the demo's site chosen; the counters give
+// both medians and their ratio.
+void BM_StartUpChosenSiteAgainstBuiltIn(benchmark::State& state) {
+    const SitesHome chosen("site=demo-table\n");
+    const SitesHome built_in("");
+    std::vector<double> chosen_seconds;
+    std::vector<double> built_in_seconds;
+    for (auto _ : state) {
+        const bool chosen_first = chosen_seconds.size() % 2 == 0;
+        Shown shown[2];
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool site = (turn == 0) == chosen_first;
+            shown[site ? 0 : 1] =
+                launch_until_shown(CHENGLAN_PROGRAM, (site ? chosen : built_in).environment());
+        }
+        if (shown[0].seconds < 0 || shown[1].seconds < 0) {
+            state.SkipWithError("the window was never shown");
+            return;
+        }
+        chosen_seconds.push_back(shown[0].seconds);
+        built_in_seconds.push_back(shown[1].seconds);
+        state.SetIterationTime(shown[0].seconds);
+    }
+    const double chosen_median = median(chosen_seconds);
+    const double built_in_median = median(built_in_seconds);
+    state.counters["chosen_site_ms"] = chosen_median * 1000;
+    state.counters["built_in_ms"] = built_in_median * 1000;
+    state.counters["ratio"] = built_in_median > 0 ? chosen_median / built_in_median : 0;
+}
+
+BENCHMARK(BM_StartUpChosenSiteAgainstBuiltIn)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK(BM_StartUpFullHistoryAgainstNone)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -49,6 +49,27 @@ struct Places {
     std::size_t insert_at = 0;
 };
 
+// Whether `line` (without blanks) gives `key`.
+bool gives(std::string_view line, std::string_view key) {
+    const std::size_t equals = line.find('=');
+    return equals != std::string_view::npos && without_blanks(line.substr(0, equals)) == key;
+}
+
+// The lines that count: outside any section or under [General].
+std::vector<bool> counting(const std::vector<Line>& lines) {
+    std::vector<bool> counts(lines.size(), false);
+    bool in_counting_section = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = without_blanks(lines[i].text);
+        if (is_section_header(line)) {
+            in_counting_section = line == general_section;
+        } else {
+            counts[i] = in_counting_section;
+        }
+    }
+    return counts;
+}
+
 Places places_of(const std::vector<Line>& lines, std::string_view key) {
     Places places;
     std::optional<std::size_t> last_counting;
@@ -65,10 +86,7 @@ Places places_of(const std::vector<Line>& lines, std::string_view key) {
         }
         if (!counts) continue;
         last_counting = i;
-        const std::size_t equals = line.find('=');
-        if (equals != std::string_view::npos && without_blanks(line.substr(0, equals)) == key) {
-            places.key_line = i;
-        }
+        if (gives(line, key)) places.key_line = i;
     }
     if (last_counting) {
         places.insert_at = *last_counting + 1;
@@ -114,7 +132,34 @@ std::string with_value(std::string_view contents, std::string_view key, std::str
     return out;
 }
 
-Written set_in_file(const std::string& path, std::string_view key, std::string_view value,
+std::string without_key(std::string_view contents, std::string_view key) {
+    std::string out;
+    if (contents.starts_with(byte_order_mark)) {
+        out = byte_order_mark;
+        contents.remove_prefix(byte_order_mark.size());
+    }
+    const std::vector<Line> lines = lines_of(contents);
+    const std::vector<bool> counts = counting(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = without_blanks(lines[i].text);
+        const bool comment = line.starts_with('#') || line.starts_with(';');
+        if (counts[i] && !comment && gives(line, key)) continue;
+        out += lines[i].text;
+        out += lines[i].end;
+    }
+    return out;
+}
+
+std::string with_changes(std::string_view contents, const std::vector<Change>& changes) {
+    std::string out(contents);
+    for (const Change& change : changes) {
+        out = change.value ? with_value(out, change.key, *change.value)
+                           : without_key(out, change.key);
+    }
+    return out;
+}
+
+Written set_in_file(const std::string& path, const std::vector<Change>& changes,
                     const std::string& lock_folder, const std::function<bool()>& may_wait) {
     Written written;
     const auto not_written = [&](const std::string& why) {
@@ -152,7 +197,7 @@ Written set_in_file(const std::string& path, std::string_view key, std::string_v
     }
     if (old.error != 0 && old.error != ENOENT) return refused(old.error);
     const whole_file::Replaced replaced =
-        whole_file::replace(path, with_value(old.bytes, key, value), 0644);
+        whole_file::replace(path, with_changes(old.bytes, changes), 0644);
     if (replaced.error != 0) return refused(replaced.error);
     if (replaced.flush_error != 0) {
         written.warning = "chenglan: " + path +

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Changing one setting in a settings file that a person may have written by
 // hand (search/settings_file.h gives its format).
@@ -20,6 +22,22 @@ namespace settings_file {
 // the same key that do not count. `value` holds no line end.
 [[nodiscard]] std::string with_value(std::string_view contents, std::string_view key,
                                      std::string_view value);
+
+// `contents` without any line that gives `key` (outside any section or
+// under [General]): none of them counts any more. Every other byte stays
+// as it was.
+[[nodiscard]] std::string without_key(std::string_view contents, std::string_view key);
+
+// One setting to change: `key` set to `value`, or taken out without one.
+struct Change {
+    std::string key;
+    std::optional<std::string> value;
+};
+
+// `contents` with each of `changes` made in turn, as with_value and
+// without_key make them.
+[[nodiscard]] std::string with_changes(std::string_view contents,
+                                       const std::vector<Change>& changes);
 
 // What set_in_file did: all clear once the file is written.
 struct Written {
@@ -38,7 +56,7 @@ struct Written {
     std::string warning;
 };
 
-// Sets `key` to `value` in the settings file at `path` as with_value does,
+// Makes `changes` in the settings file at `path` as with_changes does,
 // making its folder when missing and writing the file whole or not at all
 // (search/whole_file.h). A file too large for a settings file, or something
 // else in its place, is left as it is. The file is read and written under
@@ -47,8 +65,8 @@ struct Written {
 // it), so that two windows that change different lines both keep their
 // change; without a lock folder (no state folder to keep one in) it is
 // written unlocked.
-[[nodiscard]] Written set_in_file(const std::string& path, std::string_view key,
-                                  std::string_view value, const std::string& lock_folder,
+[[nodiscard]] Written set_in_file(const std::string& path, const std::vector<Change>& changes,
+                                  const std::string& lock_folder,
                                   const std::function<bool()>& may_wait = {});
 
 }  // namespace settings_file

@@ -15,8 +15,9 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-constexpr std::array<const char*, 4> known_keys = {
-    addresses::search_root_key, addresses::notice_page_key, update_check_key, history_key};
+constexpr std::array<const char*, 5> known_keys = {addresses::search_root_key,
+                                                   addresses::notice_page_key, update_check_key,
+                                                   history_key, site_key};
 
 // The keys whose value is "on" or "off".
 bool is_switch(std::string_view key) { return key == update_check_key || key == history_key; }
@@ -96,6 +97,15 @@ class Reader {
                 return;
             }
             section_ = line == general_section ? std::string() : std::string(line);
+            site_.clear();
+            if (line.starts_with(site_section_prefix)) {
+                site_ = line.substr(site_section_prefix.size(),
+                                    line.size() - site_section_prefix.size() - 1);
+                if (without_blanks(site_) != site_ || site_.empty()) {
+                    refuse_line(number, shown_text::quoted(line) + " names no site id");
+                    site_.clear();
+                }
+            }
             return;
         }
         const std::size_t equals = line.find('=');
@@ -106,6 +116,10 @@ class Reader {
         const std::string_view key = without_blanks(line.substr(0, equals));
         if (key.empty()) {
             refuse_line(number, shown_text::quoted(line) + " has no key before \"=\"");
+            return;
+        }
+        if (!site_.empty()) {
+            read_site_setting(number, key, line.substr(equals + 1));
             return;
         }
         if (!is_known_key(key)) {
@@ -145,11 +159,33 @@ class Reader {
         reading.given.notice_page = value_of(addresses::notice_page_key);
         reading.update_check = switch_value(value_of(update_check_key));
         reading.history = switch_value(value_of(history_key));
+        reading.site = value_of(site_key);
+        for (auto& [site, found] : site_found_) {
+            SiteSettingValues& values = reading.site_settings[site];
+            for (auto& [name, value] : found) values.emplace(name, std::move(value.value));
+        }
         reading.refusals = std::move(refusals_);
         return reading;
     }
 
   private:
+    // A line of a [site:ID] section: the definition's own setting names, so
+    // any key; the value by the file's rules.
+    void read_site_setting(int number, std::string_view key, std::string_view written) {
+        const std::string key_text(key);
+        const std::string_view value = unquoted(without_blanks(written));
+        if (value.empty()) {
+            refuse(key_text, number, "the value is empty");
+            return;
+        }
+        const auto [earlier, first] = site_found_[site_].try_emplace(key_text);
+        if (!first) {
+            refuse(key_text, earlier->second.line,
+                   "written again on line " + std::to_string(number));
+        }
+        earlier->second = {number, std::string(value)};
+    }
+
     static bool is_known_key(std::string_view key) {
         return std::find(known_keys.begin(), known_keys.end(), key) != known_keys.end();
     }
@@ -181,7 +217,11 @@ class Reader {
     // The header of the section that the lines read stand in; empty before
     // the first and under [General].
     std::string section_;
+    // The site id of the [site:ID] section that the lines read stand in;
+    // empty outside one.
+    std::string site_;
     std::map<std::string, Found, std::less<>> found_;
+    std::map<std::string, std::map<std::string, Found, std::less<>>, std::less<>> site_found_;
     std::vector<std::string> refusals_;
 };
 

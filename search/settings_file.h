@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +20,11 @@
 // - An empty line, or one that begins with "#" or ";", is a comment.
 // - A line "[name]" begins a section. Keys before the first section count,
 //   and so do keys under "[General]", where Qt's own settings files and many
-//   other INI files put them; keys in any other section are named and passed
-//   over. A line that begins with "[" but is not a whole "[name]" is a bad
-//   line, and begins nothing.
+//   other INI files put them. A section "[site:ID]" holds the settings of
+//   the site definition whose id is ID: any key, the definition's setting
+//   names, each value read by the rules below. Keys of the program's in any
+//   other section are named and passed over. A line that begins with "[" but
+//   is not a whole "[name]" is a bad line, and begins nothing.
 // - Every other line is "key=value": the key is the text before the first
 //   "=", the value the text after it, neither with the blanks at its ends.
 //   Keys are the options' names, in that letter case; any other key is
@@ -36,6 +40,10 @@ namespace settings_file {
 
 // The key that turns the update check at start-up on or off.
 inline constexpr const char* update_check_key = "update-check";
+// The key that chooses a site definition by its id.
+inline constexpr const char* site_key = "site";
+// What begins the header of a site's own section, "[site:ID]".
+inline constexpr std::string_view site_section_prefix = "[site:";
 // The key that turns the keeping of searched keywords on or off.
 inline constexpr const char* history_key = "history";
 // The section whose keys count as keys outside any section.
@@ -43,6 +51,11 @@ inline constexpr std::string_view general_section = "[General]";
 // The largest settings file that is read or rewritten: far more than the few
 // lines a settings file holds.
 inline constexpr std::size_t size_limit = std::size_t{64} * 1024;
+
+// A site's settings by name (as reading::SettingValues holds them).
+using SiteSettingValues = std::map<std::string, std::string, std::less<>>;
+// Each site's settings, by the site's id.
+using SiteSettings = std::map<std::string, SiteSettingValues, std::less<>>;
 
 struct Reading {
     // The two addresses the file gives; empty for one it does not give.
@@ -52,6 +65,11 @@ struct Reading {
     std::optional<bool> update_check;
     // history: as update_check.
     std::optional<bool> history;
+    // site: the id of the site definition chosen; empty when not given.
+    std::string site;
+    // The [site:ID] sections' settings; a section that sets nothing is not
+    // here.
+    SiteSettings site_settings;
     // One line (without line end) for each line of the file passed over.
     std::vector<std::string> refusals;
 };

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -103,10 +104,15 @@ Contents read(const std::string& path, std::size_t most) {
         contents.not_a_file = true;
         return contents;
     }
-    // One byte over the bound tells a file that grew meanwhile too.
-    std::string bytes(most + 1, '\0');
+    // One byte over the bound tells a file that grew meanwhile too. The
+    // buffer starts at the file's size, not the bound: a folder of small
+    // files is read without touching a bound's worth of memory for each.
+    const std::size_t limit = most + 1;
+    const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    std::string bytes(std::min(size + 1, limit), '\0');
     std::size_t got = 0;
-    while (got < bytes.size()) {
+    while (got < limit) {
+        if (got == bytes.size()) bytes.resize(std::min(bytes.size() * 2, limit));
         const ssize_t read = ::read(file.fd, bytes.data() + got, bytes.size() - got);
         if (read == 0) break;
         if (read < 0) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "search/definitions/refusal_line.h"
+#include "search/whole_file.h"
 
 namespace definitions {
 
@@ -71,6 +72,31 @@ void add_folder(std::vector<std::string>& folders, const std::string& base) {
     folder += sites_folder;
     if (std::find(folders.begin(), folders.end(), folder) == folders.end())
         folders.push_back(folder);
+}
+
+// An id that a file can write only with its own bytes in it, or through
+// one of YAML's escapes: no blank, quote, backslash or other byte that a
+// scalar may spell another way.
+bool is_plain_id(std::string_view id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_' || c == '.';
+    });
+}
+
+// Whether `bytes` may give `id` (a plain one) as the file's id. Without the
+// id's own bytes, only an escape of a double-quoted scalar (a code point, or
+// a line continued) or an encoding other than UTF-8 could spell it.
+bool may_hold(std::string_view bytes, std::string_view id) {
+    if (bytes.find(id) != std::string_view::npos) return true;
+    if (bytes.find('\0') != std::string_view::npos) return true;
+    for (std::size_t at = bytes.find('\\'); at != std::string_view::npos;
+         at = bytes.find('\\', at + 1)) {
+        if (at + 1 == bytes.size()) break;
+        const char next = bytes[at + 1];
+        if (next == 'x' || next == 'u' || next == 'U' || next == '\n' || next == '\r') return true;
+    }
+    return false;
 }
 
 std::string column(std::string_view text) {
@@ -133,6 +159,39 @@ SiteCatalog read_catalog(const std::vector<std::string>& folders) {
                 refusal_line(folder, 0, "cannot be listed: " + error_text(error)));
     }
     return catalog;
+}
+
+std::optional<Reading> find_site(const std::vector<std::string>& folders, std::string_view id) {
+    const bool plain = is_plain_id(id);
+    for (const std::string& folder : folders) {
+        int error = 0;
+        for (const std::string& path : files_in(folder, error)) {
+            const whole_file::Contents contents = whole_file::read(path, largest_file);
+            // A file that cannot be read, or too large, has no id: it hides
+            // nothing.
+            if (contents.error != 0 || contents.too_large || contents.not_a_file) continue;
+            if (plain && !may_hold(contents.bytes, id)) continue;
+            Reading reading = load_definition(path, contents.bytes);
+            if (reading.id == id) return reading;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Reading> find_named_site(const std::vector<std::string>& folders,
+                                       std::string_view id) {
+    // A name with a slash or a dot first would be some other file's.
+    if (id.empty() || id.find('/') != std::string_view::npos || id.starts_with('.')) return {};
+    for (const std::string& folder : folders) {
+        for (const char* extension : {".yml", ".yaml"}) {
+            const std::string path = folder + "/" + std::string(id) + extension;
+            const whole_file::Contents contents = whole_file::read(path, largest_file);
+            if (contents.error != 0 || contents.too_large || contents.not_a_file) continue;
+            Reading reading = load_definition(path, contents.bytes);
+            if (reading.id == id) return reading;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string site_list(const SiteCatalog& catalog) {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,21 @@ struct SiteCatalog {
 // Regular files (or links to them) only: folders and other things named like
 // definitions are passed over; a file that cannot be read is listed, refused.
 [[nodiscard]] SiteCatalog read_catalog(const std::vector<std::string>& folders);
+
+// The file in force for `id` in `folders`, as read_catalog(folders).find(id)
+// would give it, read whole; nothing when no file has that id. Cheaper than
+// the catalog: a file that cannot hold the id in any spelling YAML allows is
+// passed over on a look at its bytes, not parsed. For the start of the
+// window, which needs only the site chosen.
+[[nodiscard]] std::optional<Reading> find_site(const std::vector<std::string>& folders,
+                                               std::string_view id);
+
+// The first file named after `id` ("ID.yml", then "ID.yaml", in each folder
+// in turn) whose id is `id`, read whole; nothing when there is none. Where a
+// person names a file after its site, as is usual, the file in force is this
+// one, found at the cost of a look at each folder; find_site says for sure.
+[[nodiscard]] std::optional<Reading> find_named_site(const std::vector<std::string>& folders,
+                                                     std::string_view id);
 
 // The lines of --list-sites, one per file in catalog order, each ending in
 // "\n", four columns parted by tabs:

@@ -212,6 +212,7 @@ struct SwitchCase {
     const char* platform;
     const char* display;
     bool list_sites = false;
+    const char* site = "";
 };
 
 // What the program passes on to what follows: the switches, and the Qt
@@ -234,6 +235,13 @@ TEST(CommandLine, GivesTheSwitchesAndQtsPlatformAndDisplay) {
          "offscreen",
          "",
          true},
+        {"a site by its id, the last one given",
+         {"--site", "first", "-site=demo-table"},
+         std::nullopt,
+         "",
+         "",
+         false,
+         "demo-table"},
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +252,15 @@ TEST(CommandLine, GivesTheSwitchesAndQtsPlatformAndDisplay) {
         EXPECT_EQ(command_line.platform, QString::fromLatin1(c.platform));
         EXPECT_EQ(command_line.display, QString::fromLatin1(c.display));
         EXPECT_EQ(command_line.list_sites, c.list_sites);
+        EXPECT_EQ(command_line.site, c.site);
+    }
+    // A site option without an id is a mistake like any other.
+    for (const QStringList& arguments :
+         {QStringList{"--site", " "}, QStringList{"-site="}, QStringList{"--site"}}) {
+        const CommandLine refused =
+            read_command_line(QStringList{QStringLiteral("chenglan")} + arguments);
+        EXPECT_EQ(refused.exit_code, 2) << arguments.join(' ').toStdString();
+        EXPECT_NE(refused.message.find("Try 'chenglan --help'"), std::string::npos);
     }
 }
 
@@ -251,9 +268,10 @@ TEST(CommandLine, GivesTheSwitchesAndQtsPlatformAndDisplay) {
 TEST(CommandLine, HelpListsOnlyTheProgramsOwnOptions) {
     const std::string help =
         read_command_line({QStringLiteral("chenglan"), QStringLiteral("--help")}).message;
-    for (const char* shown : {"--help", "--version", "--search-root <URL>", "--notice-url <URL>",
-                              "--no-update-check", "--list-sites", "chenglan/sites/", "search-root",
-                              "notice-url", "update-check", "[General]", "CHENGLAN_DEBUG"}) {
+    for (const char* shown :
+         {"--help", "--version", "--search-root <URL>", "--notice-url <URL>", "--no-update-check",
+          "--list-sites", "--site <ID>", "[site:ID]", "chenglan/sites/", "search-root",
+          "notice-url", "update-check", "[General]", "CHENGLAN_DEBUG"}) {
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
     }
     for (const char* hidden :

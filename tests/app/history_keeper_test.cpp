@@ -88,12 +88,12 @@ TEST_F(HistoryKeeperTest, CallsAreMadeInTheOrderAskedWhileTheWindowsThreadGoesOn
     hold_lock();
     keeper.load();
     keeper.remember("a");
-    keeper.change_setting(settings, "history", "on", answer);
+    keeper.change_settings(settings, {{"history", "on"}}, answer);
     keeper.forget();
     keeper.remember("b");
     keeper.remember("c");
     keeper.remember("b");
-    keeper.change_setting(settings, "search-root", "http://a.example", answer);
+    keeper.change_settings(settings, {{"search-root", "http://a.example"}}, answer);
     QCoreApplication::processEvents();
     EXPECT_TRUE(offers.empty());
     EXPECT_TRUE(answers.empty());
@@ -152,7 +152,7 @@ TEST_F(HistoryKeeperTest, ClosingGivesUpWithinItsBoundOnALockHeldForGood) {
     {
         HistoryKeeper keeper(context, folder, recorder());
         keeper.remember("a");
-        keeper.change_setting(settings, "history", "on", {});
+        keeper.change_settings(settings, {{"history", "on"}}, {});
         keeper.remember("c");
     }
     const auto took = std::chrono::steady_clock::now() - began;

@@ -141,3 +141,33 @@ TEST_F(CatalogFolders, ColumnsStayOnOneLine) {
 }
 
 }  // namespace
+
+// The start's cheap look for one id finds the file the catalog puts in force,
+// whatever spells the id: escapes, quotes, a broken file that names it, a
+// refused file that hides a system one, and files of other ids on the way.
+TEST_F(CatalogFolders, FindingOneSiteAgreesWithTheWholeCatalog) {
+    write("own/a.yml", definition("\"\\x61lpha\""));
+    write("own/b.yml", "id: beta\nname: [\n");
+    write("own/c.yml", definition("'gamma'", "login: {}\n"));
+    write("own/d.yml", definition("\"del\\\n  ta\""));
+    write("system/a.yml", definition("alpha"));
+    write("system/b.yml", definition("beta"));
+    write("system/c.yml", definition("gamma"));
+    write("system/d.yml", definition("delta"));
+    write("other/e.yml", definition("eps.ilon"));
+    write("other/f.yml", "{id: \"\\u0066i\", name: f}\n");
+
+    const definitions::SiteCatalog catalog = definitions::read_catalog(folders());
+    for (const char* id : {"alpha", "beta", "gamma", "delta", "eps.ilon", "fi", "none", "e"}) {
+        SCOPED_TRACE(id);
+        const std::optional<definitions::Reading> found = definitions::find_site(folders(), id);
+        const definitions::CatalogEntry* in_force = catalog.find(id);
+        ASSERT_EQ(found.has_value(), in_force != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(found->file, in_force->reading.file);
+        EXPECT_EQ(found->site() != nullptr, in_force->state() == SiteState::ready);
+    }
+    EXPECT_EQ(definitions::find_site(folders(), "alpha")->file, at("own/a.yml"));
+    EXPECT_EQ(definitions::find_site(folders(), "beta")->file, at("system/b.yml"));
+    EXPECT_EQ(definitions::find_site(folders(), "delta")->file, at("own/d.yml"));
+}

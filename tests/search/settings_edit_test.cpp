@@ -69,6 +69,37 @@ TEST(SettingsEdit, ChangesOnlyTheLineThatCounts) {
     }
 }
 
+// Taking a key out (the built-in site chosen again) drops every line of it
+// that counts, so that no earlier one comes to count in its place, and
+// nothing else; several changes go in together.
+TEST(SettingsEdit, TakesOutEveryLineOfAKeyThatCountsAndOnlyThose) {
+    using settings_file::Change;
+    const struct {
+        const char* name;
+        std::string before;
+        std::vector<Change> changes;
+        std::string after;
+    } cases[] = {
+        {"the one line, CRLF and mark kept",
+         "\xEF\xBB\xBF# c\r\nsite=demo\r\nupdate-check=off\r\n",
+         {{"site", std::nullopt}},
+         "\xEF\xBB\xBF# c\r\nupdate-check=off\r\n"},
+        {"every counting line, not comments or other sections",
+         "site=a\n# site=b\n[General]\n site = c \n[site:a]\nsite=x\n[Other]\nsite=d\n",
+         {{"site", std::nullopt}},
+         "# site=b\n[General]\n[site:a]\nsite=x\n[Other]\nsite=d\n"},
+        {"nothing to take out", "update-check=on", {{"site", std::nullopt}}, "update-check=on"},
+        {"a site and its mirror in one go",
+         "search-root=http://old\n[site:demo]\nsort=1\n",
+         {{"site", "demo"}, {"search-root", std::nullopt}},
+         "site=demo\n[site:demo]\nsort=1\n"},
+    };
+    for (const auto& edit : cases) {
+        const std::string after = settings_file::with_changes(edit.before, edit.changes);
+        EXPECT_EQ(after, edit.after) << edit.name;
+    }
+}
+
 TEST(SettingsEdit, SwitchesAreReadAndWrittenAsOnOrOff) {
     const std::string file = settings_file::with_value("history=on\n", "history", "off");
     EXPECT_EQ(file, "history=off\n");
@@ -120,7 +151,7 @@ TEST_F(SettingsWriteTest, TwoWritersOfDifferentLinesKeepBothChanges) {
     const auto writer = [this](const std::string& key) {
         for (int i = 1; i <= each; ++i) {
             const settings_file::Written written =
-                settings_file::set_in_file(file, key, std::to_string(i), state);
+                settings_file::set_in_file(file, {{key, std::to_string(i)}}, state);
             if (!written.problem.empty()) return 1;
             if (on_disk().find("\n" + key + "=" + std::to_string(i) + "\r\n") ==
                 std::string::npos) {
@@ -155,7 +186,7 @@ TEST_F(SettingsWriteTest, ALockHeldTooLongLeavesTheFileAsItWas) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     int asked = 0;
     const settings_file::Written written = settings_file::set_in_file(
-        file, "search-root", "http://new.example", state, [&] { return ++asked < 3; });
+        file, {{"search-root", "http://new.example"}}, state, [&] { return ++asked < 3; });
     ::close(held);
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(written.error, EWOULDBLOCK);
@@ -172,7 +203,7 @@ TEST_F(SettingsWriteTest, AFolderNotFlushedAfterTheRenameIsAChangeMadeWithAWarni
     const auto check = [this]() -> int {
         if (::chmod(config.c_str(), 0300) != 0) return 10;
         const settings_file::Written written =
-            settings_file::set_in_file(file, "search-root", "http://new.example", {});
+            settings_file::set_in_file(file, {{"search-root", "http://new.example"}}, {});
         if (!written.problem.empty()) return 1;
         if (written.warning !=
             "chenglan: " + file +

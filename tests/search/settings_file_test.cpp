@@ -158,6 +158,63 @@ TEST(SettingsFile, ValuesAreReadExactlyAsWrittenOrRefusedByName) {
     }
 }
 
+// site= chooses a definition by its id; a [site:ID] section holds that
+// site's own settings, any names, values by the file's rules; the program's
+// keys in another section are still named and passed over.
+TEST(SettingsFile, ASiteIsChosenByIdAndItsSectionHoldsItsSettings) {
+    using Values = settings_file::SiteSettingValues;
+    const struct {
+        const char* name;
+        std::string contents;
+        std::string site;
+        settings_file::SiteSettings settings;
+        std::vector<std::string> refusals;
+    } cases[] = {
+        {"site and its section",
+         "site = demo-table\n[site:demo-table]\nsort = \"seeders; desc\"\nfree=true\n",
+         "demo-table",
+         {{"demo-table", Values{{"free", "true"}, {"sort", "seeders; desc"}}}},
+         {}},
+        {"sections of several sites, [General] in between",
+         "[site:a]\nx=1\n[General]\nsite=b\n[site:b]\nx=2\nsearch-root=kept as a setting\n",
+         "b",
+         {{"a", Values{{"x", "1"}}},
+          {"b", Values{{"x", "2"}, {"search-root", "kept as a setting"}}}},
+         {}},
+        {"site in another section is passed over by name",
+         "[x]\nsite=a\n",
+         "",
+         {},
+         {"chenglan: ignored site in " + shown_path + ", line 2: it stands in section \"[x]\""}},
+        {"an empty setting and one written twice",
+         "[site:a]\nx=\ny=1\ny=2\n",
+         "",
+         {{"a", Values{{"y", "2"}}}},
+         {"chenglan: ignored x in " + shown_path + ", line 2: the value is empty",
+          "chenglan: ignored y in " + shown_path + ", line 3: written again on line 4"}},
+        {"a section that names no site reads as another section",
+         "[site:]\nx=1\n[site: a]\nsite=b\n",
+         "",
+         {},
+         {"chenglan: ignored line 1 in " + shown_path + ": \"[site:]\" names no site id",
+          "chenglan: ignored line 3 in " + shown_path + ": \"[site: a]\" names no site id",
+          "chenglan: ignored site in " + shown_path +
+              ", line 4: it stands in section \"[site: a]\""}},
+        {"an empty site= is refused",
+         "site=\"\"\n",
+         "",
+         {},
+         {"chenglan: ignored site in " + shown_path + ", line 1: the value is empty"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const settings_file::Reading reading = settings_file::read(path, c.contents);
+        EXPECT_EQ(reading.site, c.site);
+        EXPECT_EQ(reading.site_settings, c.settings);
+        EXPECT_EQ(reading.refusals, c.refusals);
+    }
+}
+
 // Several roots in one value, parted by any run of spaces and tabs; they
 // reach the address rule one by one, in the order written.
 TEST(SettingsFile, ASearchRootValueHoldsTheRootsBetweenItsBlanks) {
