@@ -3,16 +3,16 @@
 
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "app/ordered_worker.h"
 #include "app/thread_crew.h"
 #include "app/window_thread.h"
 #include "search/history_store.h"
@@ -21,11 +21,11 @@
 class QObject;
 
 // The person's files' work, kept off the window's thread: the history file's
-// calls and the changes of lines in the user's settings file. A thread of its
-// own makes them one after another, in the order the window's thread asked
-// for them, each under the one lock on the person's files
-// (search/files_lock.h), and hands each one's outcome back to the window's
-// thread, in that order too. So a forget asked before a search is made before
+// calls and the changes of lines in the user's settings file. One ordered
+// worker (app/ordered_worker.h) makes them one after another, in the order
+// the window's thread asked for them, each under the one lock on the person's
+// files (search/files_lock.h), and hands each one's outcome back to the
+// window's thread, in that order too. So a forget asked before a search is made before
 // it, and no two changes of those files run at once within the program, nor
 // with another window. Only the last history call's keywords are offered:
 // those of a call that a later one asked already will replace never show. A
@@ -79,59 +79,46 @@ class HistoryKeeper {
     void close(std::chrono::milliseconds bound = closing_wait);
 
   private:
-    enum class Call { load, remember, forget, change_setting };
-    struct Asked {
-        Call call;
-        // For remember: the keywords searched, in turn; calls asked one after
-        // another are made in one write.
+    // The keywords of remember calls asked one after another, made in one
+    // write: those asked before the write begins join it.
+    struct Searched {
+        std::mutex mutex;
         std::vector<std::string> keywords;
-        // For change_setting.
-        std::string file;
-        std::vector<settings_file::Change> changes;
-        Answer answer;
-        // Counts the history calls asked, this one the last so far.
+        // The number of the last of them.
         std::uint64_t number = 0;
+        bool begun = false;
     };
+    // A call's work, made on the worker's thread: gives what is to go back to
+    // the window's thread, an offer or an answer, to be made there.
+    using Call = std::function<std::function<void()>()>;
 
-    [[nodiscard]] static Asked history_call(Call call, std::vector<std::string> keywords = {});
-    // Under the lock: the next call asked, with the remember calls that
-    // follow it joined to it.
-    [[nodiscard]] Asked next_asked();
-    void ask(Asked asked);
-    // Makes `asked` and names its problem; gives what is to go back to the
-    // window's thread: an offer or an answer, to be made there.
-    std::function<void()> make(const Asked& asked);
-    keyword_history::Keywords make_history_call(const Asked& asked);
+    // Window's thread: has `call` made after those asked before it; `changes`
+    // counts the changes it carries, for the note of those a close drops.
+    void ask(const Call& call, std::size_t changes = 1);
+    // What goes back after a history call whose outcome is `outcome`.
+    std::function<void()> offered(HistoryStore::Outcome outcome, std::uint64_t number);
     // Whether a call may go on waiting for another window's lock; asked on
     // the thread that makes the call.
-    bool may_wait();
-    // The keeper's thread: makes the calls asked, in order, until closed.
-    void run();
+    bool may_wait() const;
 
     std::string folder_;
-    // The keeper's thread's alone once it has started; the window's thread's
+    // The worker's thread's alone once it has started; the window's thread's
     // when none could be had.
     HistoryStore store_;
     Offer offer_;
-    ThreadStarter start_;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    // Under the lock: the calls asked and not yet begun, whether one is under
-    // way, and the close's progress.
-    std::deque<Asked> asked_;
-    bool making_ = false;
-    bool closing_ = false;
-    bool giving_up_ = false;
-    std::size_t not_made_ = 0;
-    // When the call under way stops waiting for the lock.
+    // Set as each call begins, on the thread that makes it.
     std::chrono::steady_clock::time_point wait_until_;
+    // The changes asked and not yet begun.
+    std::atomic<std::size_t> waiting_{0};
 
     // Window's thread.
     std::uint64_t history_asked_ = 0;
     bool closed_ = false;
-    // Joinable from the first call asked until close().
-    std::thread thread_;
-    // Carries the offers; closed after the thread has ended.
+    // The remember calls that the next one may join; none once another call
+    // has been asked after them.
+    std::shared_ptr<Searched> searched_;
+    // Carries the offers; closed after the worker has ended.
     WindowThread window_thread_;
+    // Ends first: its thread uses everything above.
+    OrderedWorker worker_;
 };

@@ -17,11 +17,18 @@
 #include "app/qt_text.h"
 #include "search/texts.h"
 
-KeywordCompleter::KeywordCompleter(QLineEdit& box)
-    : QObject(&box),
-      box_(box),
-      keywords_(new QStringListModel(this)),
-      completer_(new QCompleter(keywords_, this)) {
+KeywordCompleter::KeywordCompleter(QLineEdit& box) : QObject(&box), box_(box) {
+    for (const QKeyCombination keys : {Qt::ALT | Qt::Key_Down, Qt::ALT | Qt::Key_Up}) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), &box);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, &KeywordCompleter::show_all);
+    }
+}
+
+QCompleter& KeywordCompleter::completer() {
+    if (completer_ != nullptr) return *completer_;
+    keywords_ = new QStringListModel(this);
+    completer_ = new QCompleter(keywords_, this);
     completer_->setFilterMode(Qt::MatchContains);
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
     completer_->setCompletionMode(QCompleter::PopupCompletion);
@@ -31,17 +38,13 @@ KeywordCompleter::KeywordCompleter(QLineEdit& box)
     QAbstractItemView* list = completer_->popup();
     list->setObjectName(QStringLiteral("kept_keywords"));
     list->setAccessibleName(to_qstring(choice_texts().kept_keywords_name));
-    list->setFont(box.font());
+    list->setFont(box_.font());
     list->installEventFilter(this);
     // The keyword chosen stands in the box whole, before the box's own Enter
     // searches it.
-    connect(completer_, qOverload<const QString&>(&QCompleter::activated), &box,
+    connect(completer_, qOverload<const QString&>(&QCompleter::activated), &box_,
             &QLineEdit::setText);
-    for (const QKeyCombination keys : {Qt::ALT | Qt::Key_Down, Qt::ALT | Qt::Key_Up}) {
-        auto* shortcut = new QShortcut(QKeySequence(keys), &box);
-        shortcut->setContext(Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, &KeywordCompleter::show_all);
-    }
+    return *completer_;
 }
 
 void KeywordCompleter::offer(const QStringList& keywords, bool on) {
@@ -51,8 +54,14 @@ void KeywordCompleter::offer(const QStringList& keywords, bool on) {
     QMetaObject::invokeMethod(
         this,
         [this, keywords = on ? keywords : QStringList(), on] {
+            if (!on) {
+                if (keywords_ != nullptr) keywords_->setStringList({});
+                box_.setCompleter(nullptr);
+                return;
+            }
+            QCompleter& offered = completer();
             keywords_->setStringList(keywords);
-            box_.setCompleter(on ? completer_ : nullptr);
+            box_.setCompleter(&offered);
         },
         Qt::QueuedConnection);
 }
@@ -62,7 +71,7 @@ bool KeywordCompleter::eventFilter(QObject* watched, QEvent* event) {
     // full history at start-up among them, costs the window's thread nothing.
     // The completer sets the list as wide as the box whenever what it shows
     // changes, which resizes it.
-    if (watched == completer_->popup() &&
+    if (completer_ != nullptr && watched == completer_->popup() &&
         (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
         fit_list();
     }
@@ -94,7 +103,9 @@ void KeywordCompleter::fit_list() {
 }
 
 void KeywordCompleter::show_all() {
-    if (box_.completer() != completer_ || keywords_->rowCount() == 0) return;
+    if (completer_ == nullptr || box_.completer() != completer_ || keywords_->rowCount() == 0) {
+        return;
+    }
     completer_->setCompletionPrefix(QString());
     completer_->complete();
 }

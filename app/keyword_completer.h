@@ -30,9 +30,13 @@ class KeywordCompleter final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The completer and its list, made at the first offer with the memory
+    // on: with it off, none is ever needed, and the first window shows
+    // without them.
+    QCompleter& completer();
     void fit_list();
 
     QLineEdit& box_;
-    QStringListModel* keywords_;
-    QCompleter* completer_;
+    QStringListModel* keywords_ = nullptr;
+    QCompleter* completer_ = nullptr;
 };

@@ -113,7 +113,7 @@ class NameIndex {
   public:
     explicit NameIndex(const NamedTable& table) : table_(table) {
         for (std::size_t i = 0; i < table.size(); ++i) {
-            std::size_t slot = hash(table[i].name) & mask;
+            std::size_t slot = hash(table[i].name()) & mask;
             while (slots_[slot] != 0) slot = (slot + 1) & mask;
             slots_[slot] = static_cast<std::uint16_t>(i + 1);
         }
@@ -124,7 +124,7 @@ class NameIndex {
             const std::uint16_t entry = slots_[slot];
             if (entry == 0) return nullptr;
             const html_references::NamedReference& reference = table_[entry - 1];
-            if (reference.name == name) return &reference;
+            if (reference.name() == name) return &reference;
         }
     }
 
