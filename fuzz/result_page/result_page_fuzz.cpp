@@ -144,10 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             decode_character_references(pieces.submatch_text(match, 1), ReferencePlace::attribute);
         fuzz_require(rows[i].detail_address == whole_address(page.address, href),
                      "an address is the piece of its row, made whole against the page's");
-        fuzz_require(starts_with_ignoring_case(rows[i].detail_address, "http:") ||
-                         starts_with_ignoring_case(rows[i].detail_address, "https:") ||
-                         rows[i].detail_address == href,
-                     "an address is whole on the page's site, or stands as its href wrote it");
+        fuzz_require(
+            starts_with_ignoring_case(rows[i].detail_address, "http:") ||
+                starts_with_ignoring_case(rows[i].detail_address, "https:") ||
+                !reference_scheme(href).empty(),
+            "an address is whole on the page's site, or its href names a scheme of its own");
         const std::optional<Text> shown = shown_in_passes(pieces.submatch_text(match, 2));
         fuzz_require(!shown || rows[i].title == *shown,
                      "a title is its piece as a browser shows it");
