@@ -27,8 +27,10 @@
 #include "app/result_model.h"
 #include "app/settings_files.h"
 #include "app/shell_hand_off.h"
+#include "app/site_start.h"
 #include "demo_pages.h"
 #include "search/addresses.h"
+#include "search/definitions/site_catalog.h"
 #include "search/entry_points.h"
 #include "search/program_state.h"
 #include "web/curl_session.h"
@@ -70,11 +72,17 @@ int main(int argc, char** argv) {
     QtWindowParts operations(window, [](const QString& address) {
         std::printf("hand-off: %s\n", address.toUtf8().constData());
     });
-    const addresses::AddressesInUse in_use = settings_in_force({}, std::nullopt).addresses;
-    EventHandlers handlers(
-        window, operations.parts(), state,
-        make_workflows(operations.parts(), state,
-                       {.search_roots = in_use.search_roots, .notice_page = in_use.notice_page}));
+    // A site definition that a settings file chooses (scripts/demo --site)
+    // is read as the program reads it.
+    SettingsInForce settings = settings_in_force({}, std::nullopt);
+    settings.site_folders = definitions::site_folders(definitions::places_from_environment());
+    put_site_in_force(settings, {});
+    const addresses::AddressesInUse& in_use = settings.addresses;
+    EventHandlers handlers(window, operations.parts(), state,
+                           make_workflows(operations.parts(), state,
+                                          {.search_roots = in_use.search_roots,
+                                           .notice_page = in_use.notice_page,
+                                           .definition = settings.definition}));
     bool checked = false;
     handlers.window_created([&] {
         window.show_centred();
@@ -84,11 +92,16 @@ int main(int argc, char** argv) {
 
     auto* keyword_box = window.findChild<QLineEdit*>(QStringLiteral("编辑框1"));
     const QString first_keyword = keyword_box->text();
-    const QString gbk_keyword = QString::fromUtf8(demo_pages::gbk_keyword);
-    keyword_box->setText(gbk_keyword);
-    const QString gbk_title = search_and_wait(window) > 0 ? first_title(window) : QString();
-    const bool gbk_read = gbk_title.startsWith(gbk_keyword + QStringLiteral(" "));
-    std::printf("page in GBK: first title \"%s\"\n", gbk_title.toUtf8().constData());
+    // The built-in site's pages in GBK are read as such; a definition's site
+    // writes its own.
+    bool gbk_read = settings.definition.has_value();
+    if (!gbk_read) {
+        const QString gbk_keyword = QString::fromUtf8(demo_pages::gbk_keyword);
+        keyword_box->setText(gbk_keyword);
+        const QString gbk_title = search_and_wait(window) > 0 ? first_title(window) : QString();
+        gbk_read = gbk_title.startsWith(gbk_keyword + QStringLiteral(" "));
+        std::printf("page in GBK: first title \"%s\"\n", gbk_title.toUtf8().constData());
+    }
 
     keyword_box->setText(first_keyword);
     const int rows = search_and_wait(window);
