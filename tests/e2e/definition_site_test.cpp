@@ -7,9 +7,13 @@
 // page, or only an info-hash; a site that asks in windows-1251 by POST, and
 // one behind a browser check, served by a loopback site that logs the bytes.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QtTest>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "app/qt_text.h"
@@ -134,6 +138,65 @@ TEST_F(DefinitionSiteTest, TheRowsTheDefinitionMeansAndTheirMagnetLinksWhereverT
     ASSERT_TRUE(handed_off(3));
     EXPECT_EQ(hand_offs()[2], QString::fromStdString("magnet:?xt=urn:btih:" + hash +
                                                      "&dn=%E7%AC%AC%E4%B8%89%E9%83%A8"));
+}
+
+// A site that gives .torrent files: a double-click keeps the file whole and
+// hands it to the torrent client, the row menu copies the magnet link made
+// from it, and an HTML page in a file's place is refused with nothing kept.
+TEST_F(DefinitionSiteTest, ARowsTorrentFileIsKeptWholeAndHandedOverAndAPageInItsPlaceRefused) {
+    WebSettings trusting;
+    trusting.trusted_certificates = test_site::TestSite::certificate_pem();
+    init_web(trusting);
+    ASSERT_EQ(nginx.failure(), "");
+    // Its piece hashes hold zero bytes, which a page's text would lose.
+    const std::string pieces("\0\1\2\0\0\5\6\7\0\x09\x0a\x0b\x0c\0\x0e\x0f\x10\x11\0\x13", 20);
+    const std::string torrent =
+        "d8:announce26:http://tracker.example/ann4:infod6:lengthi3e4:name5:a.bin12:piece "
+        "lengthi16384e6:pieces20:" +
+        pieces + "ee";
+    ASSERT_TRUE(nginx.put("/files/a.torrent", torrent));
+    ASSERT_TRUE(nginx.put("/files/login.torrent", "<html><body>Please log in</body></html>"));
+    ASSERT_TRUE(nginx.put("/table/results.html",
+                          "<table id=results><tr><td class=title><a href=/d/a.html>a</a></td>"
+                          "<td><a class=dl href=/files/a.torrent>t</a></td></tr>"
+                          "<tr><td class=title><a href=/d/b.html>b</a></td>"
+                          "<td><a class=dl href=/files/login.torrent>t</a></td></tr></table>"));
+    const std::string root = nginx.https_url("/");
+    std::string yaml = table_definition(root, get_search);
+    // Rows that give a file: no download block says where a page holds a link.
+    yaml = yaml.substr(0, yaml.find("download:\n  selectors:"));
+    yaml.replace(
+        yaml.find("    infohash:"), 0,
+        "    download:\n      selector: a.dl\n      attribute: href\n      optional: true\n");
+    const std::string folder = testing::TempDir() + "definition-site-torrents";
+    std::filesystem::remove_all(folder);
+    use_torrent_folder(folder);
+    use_search_root(root);
+    use_definition(compiled_definition(yaml));
+    start_program();
+    ASSERT_TRUE(search_for(workflow_texts().double_click_hint));
+    ASSERT_EQ(row_count(), 2);
+
+    double_click_row(0);
+    ASSERT_TRUE(wait_for_status(to_qstring(workflow_texts().torrent_opened)));
+    const auto files = files_handed();
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_EQ(std::filesystem::path(files[0].path).parent_path(), std::filesystem::path(folder));
+    EXPECT_EQ(files[0].bytes, torrent);
+    EXPECT_EQ(nginx.requests().back().referer, nginx.https_url("/d/a.html"));
+
+    // The SHA-1 of the info dictionary's bytes, as Python's hashlib gives it.
+    ASSERT_TRUE(choose_from_row_menu(0, Qt::Key_C));
+    ASSERT_TRUE(wait_for_status(to_qstring(workflow_texts().magnet_copied)));
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QStringLiteral("magnet:?xt=urn:btih:6b9cd48aff1be6f2e625592cb5f567dedc5939ca&dn=a.bin&tr="
+                       "http%3A%2F%2Ftracker.example%2Fann"));
+
+    double_click_row(1);
+    ASSERT_TRUE(wait_for_status(to_qstring(workflow_texts().torrent_html_page)));
+    EXPECT_EQ(files_handed().size(), 1U);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 TEST_F(DefinitionSiteTest, AWindows1251SiteIsAskedByPostAndReadInItsCharset) {

@@ -68,10 +68,12 @@ void ProgramFixture::start_program(const std::string& notice_address, bool read_
     for (const std::string& root : search_roots_) roots.emplace_back(root);
     if (roots.empty()) roots.emplace_back(site.url(""));
     const Text address(notice_address);
-    Workflows workflows =
-        make_workflows(operations.parts(), state,
-                       {.search_roots = roots, .notice_page = address, .definition = definition_},
-                       read_ahead ? read_notice_ahead(address) : nullptr);
+    Workflows workflows = make_workflows(operations.parts(), state,
+                                         {.search_roots = roots,
+                                          .notice_page = address,
+                                          .definition = definition_,
+                                          .torrent_folder = torrent_folder_},
+                                         read_ahead ? read_notice_ahead(address) : nullptr);
     if (!update_check) workflows.check_update = nullptr;
     handlers =
         std::make_unique<EventHandlers>(window, operations.parts(), state, std::move(workflows));

@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <atomic>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,6 +93,17 @@ class ProgramFixture : public testing::Test {
     void use_search_root(std::string root) { use_search_roots({std::move(root)}); }
     // The search reads its roots through `site`'s definition.
     void use_definition(DefinitionSite site) { definition_ = std::move(site); }
+    // Rows' .torrent files are kept in `folder`.
+    void use_torrent_folder(std::string folder) { torrent_folder_ = std::move(folder); }
+    // The files handed to the desktop: each one's path, and its bytes then.
+    struct HandedFile {
+        std::string path;
+        std::string bytes;
+    };
+    [[nodiscard]] std::vector<HandedFile> files_handed() const {
+        const std::lock_guard lock(hand_off_mutex_);
+        return files_handed_;
+    }
 
     // What the site answers for one request target in place of its demo page.
     void script(const std::string& target, test_site::Reply reply);
@@ -132,10 +145,12 @@ class ProgramFixture : public testing::Test {
     std::string notice_version_ = "1.5";
     std::vector<std::string> search_roots_;
     std::optional<DefinitionSite> definition_;
+    std::string torrent_folder_;
 
     // The window's thread writes the hand-offs; the test reads them.
     mutable std::mutex hand_off_mutex_;
     std::vector<QString> handed_off_;
+    std::vector<HandedFile> files_handed_;
     std::atomic<bool> desktop_magnets_{false};
 
   protected:
@@ -160,6 +175,15 @@ class ProgramFixture : public testing::Test {
             if (desktop_magnets_) return desktop_link_hand_off()(link, while_open);
             const std::lock_guard lock(hand_off_mutex_);
             handed_off_.push_back(link);
+            return Desktop::HandOff{.taken = true, .failed_later = {}};
+        },
+        // A stand-in for the torrent client: it keeps what it was given, as
+        // it was when given.
+        [this](const std::string& path, const std::function<bool()>&) {
+            std::ifstream file(path, std::ios::binary);
+            std::string bytes{std::istreambuf_iterator<char>(file), {}};
+            const std::lock_guard lock(hand_off_mutex_);
+            files_handed_.push_back({path, std::move(bytes)});
             return Desktop::HandOff{.taken = true, .failed_later = {}};
         },
         [this](std::function<void()> run) { return threads_.start(std::move(run)); }};
