@@ -89,8 +89,9 @@ std::string start_site_process() {
 
 struct Fixture {
     Fixture() {
-        search = std::make_unique<ResultSearch>(operations.view(), operations.scheduler(), state,
-                                                SearchSite{.roots = {Text(site_root)}, .definition = {}});
+        search = std::make_unique<ResultSearch>(
+            operations.view(), operations.scheduler(), state,
+            SearchSite{.roots = {Text(site_root)}, .definition = {}});
         window.show_centred();
     }
 

@@ -50,8 +50,9 @@ struct Fixture {
         : page(synthetic_result_page(result_count, 1900)),
           site([this](const test_site::Request&) { return test_site::page(page); }) {
         site.start();
-        search = std::make_unique<ResultSearch>(operations.view(), operations.scheduler(), state,
-                                                SearchSite{.roots = {Text(site.url(""))}, .definition = {}});
+        search = std::make_unique<ResultSearch>(
+            operations.view(), operations.scheduler(), state,
+            SearchSite{.roots = {Text(site.url(""))}, .definition = {}});
         window.show_centred();
     }
     // Runs the window thread's event loop, as the program does while a search

@@ -74,7 +74,8 @@ TEST(HostileSearch, ListsOnlyWholePagesAndOpensNothing) {
         view.list_set_cell(0, 1, old_row.address);
         ProgramState state;
         state.current_page = 5;
-        ResultSearch search(view, scheduler, state, {.roots = {Text(server.url(""))}, .definition = {}});
+        ResultSearch search(view, scheduler, state,
+                            {.roots = {Text(server.url(""))}, .definition = {}});
         const auto limit = c.runs * hostile::fetch_limit + hostile::slack;
         hostile::run_bounded(
             "search", c.name, limit,
