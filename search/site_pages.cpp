@@ -86,10 +86,12 @@ std::optional<SiteAnswer> ask_site(const reading::CompiledSite& site, const Page
     return answer;
 }
 
+bool is_browser_checked(const SiteAnswer& answer) {
+    return is_browser_check(answer.page.status, answer.headers.view(), answer.page.body.view());
+}
+
 std::optional<Text> site_failure(const SiteAnswer& answer) {
-    if (is_browser_check(answer.page.status, answer.headers.view(), answer.page.body.view())) {
-        return workflow_texts().browser_check;
-    }
+    if (is_browser_checked(answer)) return workflow_texts().browser_check;
     return failure_status(answer.page);
 }
 

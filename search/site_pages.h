@@ -37,6 +37,10 @@ struct SiteAnswer {
 [[nodiscard]] std::optional<SiteAnswer> ask_site(const reading::CompiledSite& site,
                                                  const PageAsk& ask, const KeepGoing& keep_going);
 
+// Whether `answer` is the site's protection service's browser check in
+// place of what was asked for.
+[[nodiscard]] bool is_browser_checked(const SiteAnswer& answer);
+
 // Why `answer` cannot be read as a page of the site: its protection
 // service's browser check, or a fetch that failed (fetch_failure.h); none
 // for a page that can.
