@@ -8,7 +8,7 @@
 #include <QThread>
 
 bool process_events_until(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(10'000);
+    const QDeadlineTimer deadline(30'000);
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents();

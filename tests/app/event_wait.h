@@ -6,5 +6,7 @@
 #include <functional>
 
 // Runs the window thread's events until `done` holds. Returns false after
-// ten seconds, which only a hang reaches.
+// thirty seconds, which only a hang reaches: on a machine loaded with builds,
+// a Debian root being made and a full disk cache, a step that takes 50 ms
+// alone has been seen to take ten.
 [[nodiscard]] bool process_events_until(const std::function<bool()>& done);
