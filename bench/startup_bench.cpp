@@ -212,35 +212,43 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The time is the program's with the full history; the counters give both
-// medians and their ratio.
-void BM_StartUpFullHistoryAgainstNone(benchmark::State& state) {
-    const Home with(true);
-    const Home without(false);
-    std::vector<double> with_seconds;
-    std::vector<double> without_seconds;
+// The program launched in turns with two environments, so that neither
+// always goes first and both see the same machine. The time is the first's;
+// the counters give both medians, named `first` and `second`, and their ratio.
+void measure_in_turns(benchmark::State& state, const std::vector<std::string>& first_environment,
+                      const std::vector<std::string>& second_environment, const char* first,
+                      const char* second) {
+    std::vector<double> first_seconds;
+    std::vector<double> second_seconds;
     for (auto _ : state) {
-        // Turns about, so that neither always goes first.
-        const bool history_first = with_seconds.size() % 2 == 0;
+        const bool first_goes_first = first_seconds.size() % 2 == 0;
         Shown shown[2];
         for (int turn = 0; turn < 2; ++turn) {
-            const bool history = (turn == 0) == history_first;
-            shown[history ? 0 : 1] =
-                launch_until_shown(CHENGLAN_PROGRAM, (history ? with : without).environment());
+            const bool is_first = (turn == 0) == first_goes_first;
+            shown[is_first ? 0 : 1] = launch_until_shown(
+                CHENGLAN_PROGRAM, is_first ? first_environment : second_environment);
         }
         if (shown[0].seconds < 0 || shown[1].seconds < 0) {
             state.SkipWithError("the window was never shown");
             return;
         }
-        with_seconds.push_back(shown[0].seconds);
-        without_seconds.push_back(shown[1].seconds);
+        first_seconds.push_back(shown[0].seconds);
+        second_seconds.push_back(shown[1].seconds);
         state.SetIterationTime(shown[0].seconds);
     }
-    const double with_median = median(with_seconds);
-    const double without_median = median(without_seconds);
-    state.counters["with_history_ms"] = with_median * 1000;
-    state.counters["without_ms"] = without_median * 1000;
-    state.counters["ratio"] = without_median > 0 ? with_median / without_median : 0;
+    const double first_median = median(first_seconds);
+    const double second_median = median(second_seconds);
+    state.counters[first] = first_median * 1000;
+    state.counters[second] = second_median * 1000;
+    state.counters["ratio"] = second_median > 0 ? first_median / second_median : 0;
+}
+
+// The program with a full history against the same with the memory off.
+void BM_StartUpFullHistoryAgainstNone(benchmark::State& state) {
+    const Home with(true);
+    const Home without(false);
+    measure_in_turns(state, with.environment(), without.environment(), "with_history_ms",
+                     "without_ms");
 }
 
 // A home whose settings file holds `settings`, with a folder of definitions:
@@ -283,34 +291,12 @@ struct SitesHome {
     std::string root;
 };
 
-// The time is the program's with the demo's site chosen; the counters give
-// both medians and their ratio.
+// The program with the demo's site chosen against the built-in site.
 void BM_StartUpChosenSiteAgainstBuiltIn(benchmark::State& state) {
     const SitesHome chosen("site=demo-table\n");
     const SitesHome built_in("");
-    std::vector<double> chosen_seconds;
-    std::vector<double> built_in_seconds;
-    for (auto _ : state) {
-        const bool chosen_first = chosen_seconds.size() % 2 == 0;
-        Shown shown[2];
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool site = (turn == 0) == chosen_first;
-            shown[site ? 0 : 1] =
-                launch_until_shown(CHENGLAN_PROGRAM, (site ? chosen : built_in).environment());
-        }
-        if (shown[0].seconds < 0 || shown[1].seconds < 0) {
-            state.SkipWithError("the window was never shown");
-            return;
-        }
-        chosen_seconds.push_back(shown[0].seconds);
-        built_in_seconds.push_back(shown[1].seconds);
-        state.SetIterationTime(shown[0].seconds);
-    }
-    const double chosen_median = median(chosen_seconds);
-    const double built_in_median = median(built_in_seconds);
-    state.counters["chosen_site_ms"] = chosen_median * 1000;
-    state.counters["built_in_ms"] = built_in_median * 1000;
-    state.counters["ratio"] = built_in_median > 0 ? chosen_median / built_in_median : 0;
+    measure_in_turns(state, chosen.environment(), built_in.environment(), "chosen_site_ms",
+                     "built_in_ms");
 }
 
 BENCHMARK(BM_StartUpChosenSiteAgainstBuiltIn)
